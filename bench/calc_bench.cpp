@@ -1,0 +1,45 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+// How getval and centsAnswer grow with the entry's length: chains such as
+// "3/2*4/3*5/4..." from 16 characters up to the entry box's 32767.
+#include "calc/cents.h"
+#include "calc/getval.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string chain(std::size_t length)
+{
+    static const std::string pieces[] = {"3/2", "*4/3", "*5/4", "/9/8", "*1.0625", "/2e0"};
+    std::string text;
+    for (std::size_t i = 0; text.size() < length; ++i)
+        text += pieces[i % std::size(pieces)];
+    text.resize(length);
+    return text;
+}
+
+void BM_getval(benchmark::State &state)
+{
+    const std::string text = chain(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calc::getval(text));
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_centsAnswer(benchmark::State &state)
+{
+    const std::string text = chain(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calc::centsAnswer(text));
+    state.SetComplexityN(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_getval)->RangeMultiplier(2)->Range(16, 32767)->Arg(32767)->Complexity();
+BENCHMARK(BM_centsAnswer)->RangeMultiplier(2)->Range(16, 32767)->Arg(32767)->Complexity();
+
+BENCHMARK_MAIN();

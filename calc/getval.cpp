@@ -1,0 +1,138 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "calc/getval.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace calc {
+
+// A double out of a float's range rounds to an infinity, as IEEE 754 says; the
+// conversions and the float arithmetic below rely on that.
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559);
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skipDigits(std::string_view s, std::size_t i)
+{
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    return i;
+}
+
+// from_chars reports a value beyond the double range without giving it. The
+// number's decimal magnitude tells an overflow (an infinity) from an
+// underflow (zero): a subnormal is given normally, so the two ends are far
+// apart and a rough estimate is enough.
+double outOfRange(std::string_view mantissa, std::string_view exponent, bool negative)
+{
+    std::int64_t magnitude = -1;
+    std::size_t i = 0;
+    while (i < mantissa.size() && (mantissa[i] == '0' || mantissa[i] == '.'))
+        ++i;
+    const std::size_t point = mantissa.find('.');
+    const std::size_t intEnd = point == std::string_view::npos ? mantissa.size() : point;
+    if (i < intEnd)
+        magnitude = static_cast<std::int64_t>(intEnd - i) - 1;
+    else if (i < mantissa.size())
+        magnitude = -static_cast<std::int64_t>(i - intEnd);
+
+    std::int64_t exp = 0;
+    bool expNegative = false;
+    std::size_t e = 0;
+    if (e < exponent.size() && (exponent[e] == '+' || exponent[e] == '-'))
+        expNegative = exponent[e++] == '-';
+    for (; e < exponent.size(); ++e) {
+        exp = exp * 10 + (exponent[e] - '0');
+        if (exp > 1'000'000'000) // far beyond any double; stop before overflowing
+            break;
+    }
+    magnitude += expNegative ? -exp : exp;
+
+    const double value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -value : value;
+}
+
+} // namespace
+
+double leadingNumber(std::string_view text, std::size_t *length)
+{
+    if (length)
+        *length = 0;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+
+    const std::size_t mantissaBegin = i;
+    i = skipDigits(text, i);
+    bool hasDigits = i > mantissaBegin;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = i + 1;
+        i = skipDigits(text, fraction);
+        hasDigits = hasDigits || i > fraction;
+    }
+    if (!hasDigits)
+        return 0.0;
+    const std::size_t mantissaEnd = i;
+
+    // An exponent counts only with at least one digit: "2e" and "2e+" read as 2.
+    std::size_t exponentBegin = mantissaEnd;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        const std::size_t digits = skipDigits(text, j);
+        if (digits > j) {
+            exponentBegin = i + 1;
+            i = digits;
+        }
+    }
+    if (length)
+        *length = i;
+
+    // from_chars takes no leading "+", so the sign is applied here.
+    const std::string_view number = text.substr(mantissaBegin, i - mantissaBegin);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                           std::chars_format::general);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        const std::string_view exponent = exponentBegin == mantissaEnd
+                                              ? std::string_view{}
+                                              : text.substr(exponentBegin, i - exponentBegin);
+        return outOfRange(text.substr(mantissaBegin, mantissaEnd - mantissaBegin), exponent,
+                          negative);
+    }
+    return negative ? -value : value;
+}
+
+float getval(std::string_view x)
+{
+    // The help text's digits depend on this being 32-bit arithmetic, each step
+    // rounded at once: 4/3 must be the float nearest to 4/3 (slightly above
+    // it) to give 498.05 cents, where doubles would give 498.04.
+    float acc = static_cast<float>(leadingNumber(x));
+
+    // The first character is never an operator: "/4" is 0, not 1/4. Each
+    // operand is read from just after its operator and stops at the next one,
+    // so every character is read at most twice whatever the text's length.
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        const char op = x[i];
+        if (op != '*' && op != '/')
+            continue;
+        const float operand = static_cast<float>(leadingNumber(x.substr(i + 1)));
+        if (op == '*')
+            acc = acc * operand;
+        else if (operand != 0.0f)
+            acc = acc / operand;
+    }
+    return acc;
+}
+
+} // namespace calc

@@ -1,0 +1,20 @@
+# Compiler settings for our own targets only: each of them links
+# veltrane_options, so third-party code never sees these flags.
+add_library(veltrane_options INTERFACE)
+
+target_compile_options(veltrane_options INTERFACE
+    -Wall
+    -Wextra
+    -Wpedantic
+    -Wshadow            # a local hiding a member or another local
+    -Wconversion        # silent narrowing, above all double to float
+    -Wsign-conversion   # size_t positions mixed with signed ints
+    -Wold-style-cast
+    -Werror)
+
+if(VELTRANE_SANITIZE)
+    set(_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+    target_compile_options(veltrane_options INTERFACE ${_sanitizers})
+    target_link_options(veltrane_options INTERFACE ${_sanitizers})
+endif()

@@ -1,0 +1,82 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "calc/cents.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct CentsCase {
+    const char *name;
+    std::string text;
+    std::optional<std::string> answer;
+};
+
+std::string caseName(const testing::TestParamInfo<CentsCase> &info) { return info.param.name; }
+
+class CentsAnswer : public testing::TestWithParam<CentsCase>
+{
+};
+
+TEST_P(CentsAnswer, FormatsTheInterval)
+{
+    const CentsCase &c = GetParam();
+    EXPECT_EQ(calc::centsAnswer(c.text), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, CentsAnswer,
+    testing::Values(CentsCase{"Fifth", "3/2", "701.96"},
+                    // The help text promises 498.05: only a float 4/3 gives it.
+                    CentsCase{"FourthFromFloatRatio", "4/3", "498.05"},
+                    CentsCase{"MajorThird", "5/4", "386.31"},
+                    CentsCase{"WholeTone", "9/8", "203.91"}, CentsCase{"Octave", "2", "1200.00"},
+                    CentsCase{"ChainToOctave", "3/2*4/3", "1200.00"},
+                    CentsCase{"Unison", "1", "0.00"},
+                    CentsCase{"DescendingFifthFromFloatRatio", "2/3", "-701.95"},
+                    CentsCase{"ZeroDivisorSkipped", "5/0", "2786.31"},
+                    CentsCase{"Five", "5", "2786.31"},
+                    CentsCase{"JustBelowUnisonIsNotNegativeZero", "0.99999994", "0.00"},
+                    CentsCase{"JustAboveUnison", "1.0000001", "0.00"},
+                    CentsCase{"LargestFloat", "3.4028234e38", "153600.00"},
+                    CentsCase{"SmallestSubnormal", "1.4e-45", "-178800.00"}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(NoAnswer, CentsAnswer,
+                         testing::Values(CentsCase{"Zero", "0", std::nullopt},
+                                         CentsCase{"Empty", "", std::nullopt},
+                                         CentsCase{"LettersOnly", "abc", std::nullopt},
+                                         CentsCase{"TimesZero", "5*0", std::nullopt},
+                                         CentsCase{"NegativeRatio", "-3/2", std::nullopt},
+                                         CentsCase{"NegativeOperand", "3/-2", std::nullopt},
+                                         CentsCase{"InfiniteRatio", "1e39", std::nullopt},
+                                         CentsCase{"NaNRatio", "0*1e39", std::nullopt},
+                                         CentsCase{"UnderflowToZero", "1e-50", std::nullopt}),
+                         caseName);
+
+// The answer and the reading of "." must not follow the user's locale. Under a
+// locale with a decimal comma, printf-style code would print "701,96".
+TEST(CentsAnswerLocale, IgnoresADecimalCommaLocale)
+{
+    const char *found = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if ((found = std::setlocale(LC_ALL, name)))
+            break;
+    }
+    if (!found)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::locale previous = std::locale::global(std::locale(found));
+
+    EXPECT_EQ(calc::centsAnswer("3/2"), "701.96");
+    EXPECT_EQ(calc::centsAnswer("1.5"), "701.96");
+    EXPECT_EQ(calc::centsAnswer("1,5"), "0.00");
+
+    std::locale::global(previous);
+    std::setlocale(LC_ALL, "C");
+}
+
+} // namespace

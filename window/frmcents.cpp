@@ -1,0 +1,205 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "window/frmcents.h"
+
+#include "calc/cents.h"
+#include "calc/getval.h"
+#include "window/helppanel.h"
+#include "window/helptext.h"
+#include "window/questionmark.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The layout is designed in twips, 1/1440 inch; at 96 dpi, 15 make a logical
+// pixel. Qt's high-DPI scaling takes logical pixels on from there.
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+// Outer sizes include a frame; the window manager's frame differs between
+// desktops, so a nominal 120 x 405 twips stands for it and the client area
+// gets the rest.
+constexpr float kFrameWidth = 120.0f;
+constexpr float kFrameHeight = 405.0f;
+QSize clientSize(float outerWidth, float outerHeight)
+{
+    return {qRound((outerWidth - kFrameWidth) / kTwipsPerPixel),
+            qRound((outerHeight - kFrameHeight) / kTwipsPerPixel)};
+}
+
+// "MS Sans Serif" is the design's face; no Linux desktop has it, so narrow
+// faces of the same size follow. The layout is tight: "Enter Fraction (a/b)"
+// must fit 97 pixels and the widest help line the panel's 425.
+QFont designFont(qreal pointSize, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("Liberation Sans Narrow")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *caption(const QString &text, const QRect &geometry, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setFont(designFont(8, false));
+    return label;
+}
+
+} // namespace
+
+FrmCents::FrmCents(QWidget *parent)
+    : QWidget(parent)
+    , Label1(caption(QStringLiteral("Enter Fraction (a/b)"), twipsRect(0, 60, 1455, 255), this))
+    , Label2(caption(QStringLiteral("Cents"), twipsRect(1800, 60, 615, 255), this))
+    , txtFrac(new QLineEdit(this))
+    , lblAns(new QLabel(this))
+    , Image1(new QuestionMark(this))
+    , Picture1(new HelpPanel(this))
+    , cmdClose(new QPushButton(tr("&Close"), Picture1))
+    , m_copyAnswer(new QAction(tr("Copy"), lblAns))
+{
+    setObjectName(QStringLiteral("frmCents"));
+    setWindowTitle(QStringLiteral("Veltrane"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/veltrane.png")));
+    move(px(1440), px(2835));
+    setFixedSize(compactSize());
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    txtFrac->setObjectName(QStringLiteral("txtFrac"));
+    txtFrac->setGeometry(twipsRect(0, 360, 1335, 420));
+    txtFrac->setFont(designFont(9.75, true));
+    Label1->setBuddy(txtFrac);
+
+    // The answer field keeps dark text on white under any desktop theme.
+    lblAns->setObjectName(QStringLiteral("lblAns"));
+    lblAns->setGeometry(twipsRect(1440, 360, 1455, 375));
+    lblAns->setFont(designFont(12, true));
+    lblAns->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblAns->setLineWidth(1);
+    QPalette answerColours = lblAns->palette();
+    answerColours.setColor(QPalette::Window, Qt::white);
+    answerColours.setColor(QPalette::WindowText, Qt::black);
+    lblAns->setPalette(answerColours);
+    lblAns->setAutoFillBackground(true);
+    lblAns->setFocusPolicy(Qt::NoFocus);
+    Label2->setBuddy(lblAns);
+    m_copyAnswer->setEnabled(false);
+    lblAns->addAction(m_copyAnswer);
+    lblAns->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(twipsRect(2640, 0, 270, 270));
+    Image1->setAccessibleName(tr("Help"));
+    Image1->setToolTip(tr("Help (F1)"));
+
+    // The help panel lies below the compact client area; only the window's
+    // size uncovers it.
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twipsRect(120, 960, 6375, 3255));
+    Picture1->setFont(designFont(9.75, true));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->setAccessibleName(tr("Help"));
+
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(twipsRect(5400, 0, 855, 255));
+
+    setTabOrder(txtFrac, Picture1);
+    setTabOrder(Picture1, cmdClose);
+
+    // Key preview: the window sees each key before the control that has the
+    // focus, whichever that is.
+    for (QWidget *control : {static_cast<QWidget *>(txtFrac), static_cast<QWidget *>(Picture1),
+                             static_cast<QWidget *>(cmdClose)})
+        control->installEventFilter(this);
+
+    connect(txtFrac, &QLineEdit::textChanged, this, [this] { showAnswer({}); });
+    connect(Image1, &QAbstractButton::clicked, this, &FrmCents::image1Click);
+    connect(cmdClose, &QAbstractButton::clicked, this, &FrmCents::cmdCloseClick);
+    connect(m_copyAnswer, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(lblAns->text()); });
+}
+
+void FrmCents::load()
+{
+    show();
+    txtFrac->setFocus();
+}
+
+float FrmCents::getval(const QString &x) { return calc::getval(x.toStdString()); }
+
+QSize FrmCents::compactSize() { return clientSize(3030.0f, 1215.0f); }
+
+QSize FrmCents::expandedSize() const
+{
+    const float panelWidth = static_cast<float>(Picture1->width() * kTwipsPerPixel);
+    return clientSize(panelWidth + 200.0f, 4500.0f);
+}
+
+bool FrmCents::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        previewKeyDown(key);
+        if (watched == txtFrac)
+            txtFracKeyDown(key);
+    }
+    // Nothing is swallowed: every key goes on to the control's own handling.
+    return false;
+}
+
+void FrmCents::previewKeyDown(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        txtFrac->clear(); // a text change, so the answer goes too
+        break;
+    case Qt::Key_F1:
+        image1Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmCents::txtFracKeyDown(const QKeyEvent &event)
+{
+    // Return and the keypad's Enter, with any modifiers.
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return;
+    // With no answer the field is left alone: it is already empty, since the
+    // edit that led to this text cleared it.
+    if (const auto answer = calc::centsAnswer(txtFrac->text().toStdString()))
+        showAnswer(QString::fromStdString(*answer));
+}
+
+void FrmCents::showAnswer(const QString &answer)
+{
+    lblAns->setText(answer);
+    m_copyAnswer->setEnabled(!answer.isEmpty());
+}
+
+void FrmCents::image1Click()
+{
+    setFixedSize(expandedSize());
+    Picture1->clear();
+    for (const QString &line : helpLines())
+        Picture1->printLine(line);
+}
+
+void FrmCents::cmdCloseClick() { setFixedSize(compactSize()); }

@@ -1,0 +1,57 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+// The one window. The flow of a calculation:
+//   Enter in txtFrac -> calc::centsAnswer(entry text) -> answer text -> lblAns,
+// and every change of txtFrac clears lblAns, so an answer on display always
+// belongs to the text above it. Esc anywhere in the window clears the entry.
+
+#include <QWidget>
+
+class HelpPanel;
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QuestionMark;
+
+class FrmCents : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmCents(QWidget *parent = nullptr);
+
+    // Shows the window, then puts the keyboard focus into the entry box.
+    void load();
+
+    // The ratio value of an entry text; it touches nothing of the window.
+    static float getval(const QString &x);
+
+    // The window's two client sizes: compact at start and after Close,
+    // expanded while the help panel is in view.
+    static QSize compactSize();
+    QSize expandedSize() const;
+
+    // The controls, named as in the window's design.
+    QLabel *Label1;
+    QLabel *Label2;
+    QLineEdit *txtFrac;
+    QLabel *lblAns;
+    QuestionMark *Image1;
+    HelpPanel *Picture1;
+    QPushButton *cmdClose;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void previewKeyDown(const QKeyEvent &event);
+    void txtFracKeyDown(const QKeyEvent &event);
+    void showAnswer(const QString &answer);
+    void image1Click();
+    void cmdCloseClick();
+
+    QAction *m_copyAnswer;
+};
