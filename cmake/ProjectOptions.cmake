@@ -18,3 +18,11 @@ if(VELTRANE_SANITIZE)
     target_compile_options(veltrane_options INTERFACE ${_sanitizers})
     target_link_options(veltrane_options INTERFACE ${_sanitizers})
 endif()
+
+if(VELTRANE_FUZZ)
+    # Coverage for libFuzzer in everything we build; the fuzz target itself
+    # links the fuzzer's main.
+    set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+    target_compile_options(veltrane_options INTERFACE ${_fuzz})
+    target_link_options(veltrane_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -118,6 +118,7 @@ FrmCents::FrmCents(QWidget *parent)
 
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twipsRect(5400, 0, 855, 255));
+    cmdClose->setAutoDefault(true); // Enter clicks it when it has the focus, as Space does
 
     setTabOrder(txtFrac, Picture1);
     setTabOrder(Picture1, cmdClose);

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <locale>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,8 @@ struct CentsCase {
     std::string text;
     std::optional<std::string> answer;
 };
+
+void PrintTo(const CentsCase &c, std::ostream *out) { *out << '"' << c.text << '"'; }
 
 std::string caseName(const testing::TestParamInfo<CentsCase> &info) { return info.param.name; }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,8 @@ struct GetvalCase {
     std::string text;
     float expected; // NaN: the result must be a NaN
 };
+
+void PrintTo(const GetvalCase &c, std::ostream *out) { *out << '"' << c.text << '"'; }
 
 std::string caseName(const testing::TestParamInfo<GetvalCase> &info) { return info.param.name; }
 

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12 packages), builds, then:
+#   bash scripts/dev.sh run    starts Veltrane
+#   bash scripts/dev.sh test   runs every test: the everyday build, the
+#                              sanitizer build and a bounded fuzz run
+#   bash scripts/dev.sh bench  runs the benchmarks
+# Works as root, or as a user who may sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_packages=(g++ make cmake qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+    fontconfig fonts-dejavu-core fonts-dejavu-extra)
+test_packages=(clang-14 libclang-rt-14-dev xvfb xauth xdotool x11-utils locales
+    desktop-file-utils appstream dpkg-dev file dbus at-spi2-core python3 python3-pyatspi
+    gir1.2-atspi-2.0)
+jobs=$(nproc 2> /dev/null || echo 2)
+
+install_missing() {
+    local missing=() package sudo=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo > /dev/null || {
+            echo "Missing packages: ${missing[*]}; run this as root or install sudo." >&2
+            exit 1
+        }
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends "${missing[@]}" > /dev/null
+}
+
+build() { # preset
+    cmake --preset "$1" > /dev/null
+    cmake --build --preset "$1" -j "$jobs"
+}
+
+case "${1:-}" in
+run)
+    install_missing "${build_packages[@]}"
+    build default
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "Veltrane needs a desktop and there is no display here (DISPLAY is not set);" \
+            "to run it on a virtual one: apt-get install xvfb && xvfb-run build/veltrane" >&2
+        exit 1
+    fi
+    exec build/veltrane
+    ;;
+test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    build default
+    ctest --preset default -j "$jobs"
+    build asan
+    ctest --preset asan -j "$jobs"
+    build fuzz
+    ctest --preset fuzz
+    ;;
+bench)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    build default
+    build/bench/calc_bench
+    ;;
+*)
+    echo "usage: bash scripts/dev.sh run|test|bench" >&2
+    exit 2
+    ;;
+esac

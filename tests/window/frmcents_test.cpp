@@ -1,0 +1,410 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "window/frmcents.h"
+#include "window/helppanel.h"
+#include "window/helptext.h"
+#include "window/questionmark.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class TestFrmCents : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsCompactWithFocusInEntry();
+    void controlsAtTheirPlaces_data();
+    void controlsAtTheirPlaces();
+    void focusOrder();
+    void keys_data();
+    void keys();
+    void enterIsNotSwallowed();
+    void everyEditClearsTheAnswer_data();
+    void everyEditClearsTheAnswer();
+    void noAnswerLeavesTheCaption();
+    void escapeFromTheHelpPanel_data();
+    void escapeFromTheHelpPanel();
+    void helpOpensPrintsOnceAndCloses_data();
+    void helpOpensPrintsOnceAndCloses();
+    void helpLinesOneToSeven_data();
+    void helpLinesOneToSeven();
+    void helpPanelPaintsItsLines();
+    void textFits_data();
+    void textFits();
+    void longPasteIsCutAtTheEntryLimit();
+
+private:
+    // Types into whatever control has the focus, as a user at the keyboard does.
+    static void type(const QString &text) { QTest::keyClicks(nullptr, text); }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
+    }
+
+    std::unique_ptr<FrmCents> m_window;
+};
+
+void TestFrmCents::init()
+{
+    m_window = std::make_unique<FrmCents>();
+    m_window->load();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestFrmCents::cleanup() { m_window.reset(); }
+
+void TestFrmCents::startsCompactWithFocusInEntry()
+{
+    QCOMPARE(m_window->objectName(), QStringLiteral("frmCents"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrane"));
+    QVERIFY(!m_window->windowIcon().isNull());
+    QCOMPARE(m_window->size(), QSize(194, 54));
+    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    QVERIFY(m_window->txtFrac->text().isEmpty());
+    QVERIFY(m_window->lblAns->text().isEmpty());
+
+    // The help panel and its button lie outside the visible client area.
+    const QRect visible = m_window->rect();
+    QVERIFY(!visible.intersects(m_window->Picture1->geometry()));
+    QVERIFY(m_window->cmdClose->visibleRegion().isEmpty());
+}
+
+void TestFrmCents::controlsAtTheirPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Label1") << "Label1" << QRect(0, 4, 97, 17) << "Enter Fraction (a/b)";
+    QTest::newRow("Label2") << "Label2" << QRect(120, 4, 41, 17) << "Cents";
+    QTest::newRow("txtFrac") << "txtFrac" << QRect(0, 24, 89, 28) << "";
+    QTest::newRow("lblAns") << "lblAns" << QRect(96, 24, 97, 25) << "";
+    QTest::newRow("Image1") << "Image1" << QRect(176, 0, 18, 18) << "";
+    QTest::newRow("Picture1") << "Picture1" << QRect(8, 64, 425, 217) << "";
+    QTest::newRow("cmdClose") << "cmdClose" << QRect(360, 0, 57, 17) << "&Close";
+}
+
+void TestFrmCents::controlsAtTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    auto *control = m_window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *label = qobject_cast<QLabel *>(control))
+        QCOMPARE(label->text(), text);
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        QCOMPARE(button->text(), text);
+}
+
+void TestFrmCents::focusOrder()
+{
+    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_window->Picture1);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_window->cmdClose);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+
+    for (QWidget *unfocusable :
+         {static_cast<QWidget *>(m_window->Label1), static_cast<QWidget *>(m_window->Label2),
+          static_cast<QWidget *>(m_window->lblAns), static_cast<QWidget *>(m_window->Image1)})
+        QCOMPARE(unfocusable->focusPolicy(), Qt::NoFocus);
+}
+
+void TestFrmCents::keys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("answer");
+
+    const auto none = Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("Return") << "3/2" << int(Qt::Key_Return) << none << "3/2"
+                            << "701.96";
+    QTest::newRow("keypad Enter") << "3/2" << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier) << "3/2"
+                                  << "701.96";
+    QTest::newRow("Shift+Return") << "4/3" << int(Qt::Key_Return)
+                                  << Qt::KeyboardModifiers(Qt::ShiftModifier) << "4/3"
+                                  << "498.05";
+    QTest::newRow("Ctrl+Return") << "2/3" << int(Qt::Key_Return)
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << "2/3"
+                                 << "-701.95";
+    QTest::newRow("Alt+Return") << "9/8" << int(Qt::Key_Return)
+                                << Qt::KeyboardModifiers(Qt::AltModifier) << "9/8"
+                                << "203.91";
+    QTest::newRow("chain") << "3/2*4/3" << int(Qt::Key_Return) << none << "3/2*4/3"
+                           << "1200.00";
+    QTest::newRow("Enter on empty") << "" << int(Qt::Key_Return) << none << ""
+                                    << "";
+    QTest::newRow("Enter on zero") << "5*0" << int(Qt::Key_Return) << none << "5*0"
+                                   << "";
+    QTest::newRow("Enter on negative") << "-3/2" << int(Qt::Key_Return) << none << "-3/2"
+                                       << "";
+    QTest::newRow("Enter on overflow") << "1e39" << int(Qt::Key_Return) << none << "1e39"
+                                       << "";
+    QTest::newRow("Esc") << "3/2" << int(Qt::Key_Escape) << none << ""
+                         << "";
+    QTest::newRow("Shift+Ctrl+Esc")
+        << "3/2" << int(Qt::Key_Escape)
+        << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << ""
+        << "";
+    QTest::newRow("Esc on empty") << "" << int(Qt::Key_Escape) << none << ""
+                                  << "";
+}
+
+void TestFrmCents::keys()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, entry);
+    QFETCH(QString, answer);
+
+    type(typed);
+    press(Qt::Key(key), modifiers);
+    QCOMPARE(m_window->txtFrac->text(), entry);
+    QCOMPARE(m_window->lblAns->text(), answer);
+}
+
+void TestFrmCents::enterIsNotSwallowed()
+{
+    QSignalSpy returnPressed(m_window->txtFrac, &QLineEdit::returnPressed);
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96"));
+    QCOMPARE(returnPressed.count(), 1);
+}
+
+void TestFrmCents::everyEditClearsTheAnswer_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("entryAfter");
+    QTest::addColumn<QString>("answerAfterEnter");
+
+    enum Edit { TypeLetter, Backspace, ProgramSetsText, Paste };
+    QTest::newRow("typing") << int(TypeLetter) << "3/2x"
+                            << "701.96";
+    QTest::newRow("deleting") << int(Backspace) << "3/"
+                              << "1901.96";
+    QTest::newRow("by the program") << int(ProgramSetsText) << "5/4"
+                                    << "386.31";
+    QTest::newRow("pasting") << int(Paste) << "3/29/8"
+                             << "-7527.62";
+}
+
+void TestFrmCents::everyEditClearsTheAnswer()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, entryAfter);
+    QFETCH(QString, answerAfterEnter);
+
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96"));
+
+    switch (edit) {
+    case 0:
+        type(QStringLiteral("x"));
+        break;
+    case 1:
+        press(Qt::Key_Backspace);
+        break;
+    case 2:
+        m_window->txtFrac->setText(QStringLiteral("5/4"));
+        break;
+    case 3:
+        QGuiApplication::clipboard()->setText(QStringLiteral("9/8"));
+        press(Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+    QCOMPARE(m_window->txtFrac->text(), entryAfter);
+    QVERIFY(m_window->lblAns->text().isEmpty());
+
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->lblAns->text(), answerAfterEnter);
+}
+
+// With no answer, Enter leaves the answer field as it is rather than clearing it.
+void TestFrmCents::noAnswerLeavesTheCaption()
+{
+    type(QStringLiteral("abc"));
+    m_window->lblAns->setText(QStringLiteral("kept"));
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->lblAns->text(), QStringLiteral("kept"));
+}
+
+void TestFrmCents::escapeFromTheHelpPanel_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Close button") << "cmdClose";
+    QTest::newRow("panel") << "Picture1";
+}
+
+void TestFrmCents::escapeFromTheHelpPanel()
+{
+    QFETCH(QString, focused);
+
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    m_window->findChild<QWidget *>(focused)->setFocus();
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+
+    press(Qt::Key_Escape);
+    QVERIFY(m_window->txtFrac->text().isEmpty());
+    QVERIFY(m_window->lblAns->text().isEmpty());
+    QCOMPARE(m_window->size(), m_window->expandedSize()); // Esc only clears
+}
+
+void TestFrmCents::helpOpensPrintsOnceAndCloses_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Alt+C") << "Alt+C";
+    QTest::newRow("Space on the focused button") << "Space";
+    QTest::newRow("Enter on the focused button") << "Enter";
+}
+
+void TestFrmCents::helpOpensPrintsOnceAndCloses()
+{
+    QFETCH(QString, closeBy);
+    const QStringList help = helpLines();
+    QCOMPARE(help.size(), 13);
+
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    QCOMPARE(m_window->size(), QSize(430, 273));
+    QCOMPARE(m_window->Picture1->lines(), help);
+    QVERIFY(!m_window->cmdClose->visibleRegion().isEmpty());
+
+    // A second click prints the text again from the top, not under the first.
+    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    QCOMPARE(m_window->Picture1->lines(), help);
+    QCOMPARE(m_window->size(), QSize(430, 273));
+
+    if (closeBy == QLatin1String("click")) {
+        QTest::mouseClick(m_window->cmdClose, Qt::LeftButton);
+    } else if (closeBy == QLatin1String("Alt+C")) {
+        press(Qt::Key_C, Qt::AltModifier);
+    } else {
+        m_window->cmdClose->setFocus();
+        press(closeBy == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+    }
+    QTRY_COMPARE(m_window->size(), QSize(194, 54)); // a mnemonic clicks after a short delay
+    // The help never touches the entry or the answer.
+    QCOMPARE(m_window->txtFrac->text(), QStringLiteral("3/2"));
+    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96"));
+
+    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    QCOMPARE(m_window->Picture1->lines(), help);
+}
+
+void TestFrmCents::helpLinesOneToSeven_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1 << " Enter a fraction (like 5/4) and press Enter key.";
+    QTest::newRow("2") << 2 << " You will get the cent value of the fraction.";
+    QTest::newRow("3") << 3 << " Cent value is calculated as log(fraction) X 1200/log(2)";
+    QTest::newRow("4") << 4 << " Common values: Note pa 701.96. Suddha Madhyam 498.05.";
+    QTest::newRow("5") << 5 << " Upper Sa is 1200 dividing the octave into 12 notes of";
+    QTest::newRow("6") << 6 << " 100 cents in the equally tempered scale. Press Esc";
+    QTest::newRow("7") << 7 << " to clear the fraction window";
+    QTest::newRow("8") << 8 << "";
+    QTest::newRow("12") << 12 << "";
+}
+
+void TestFrmCents::helpLinesOneToSeven()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    QCOMPARE(m_window->Picture1->lines().at(line - 1), text);
+}
+
+// The panel paints what was printed on it whenever it is asked to, so a
+// window that covered it and went away leaves the text in place.
+void TestFrmCents::helpPanelPaintsItsLines()
+{
+    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    const auto inkIn = [this](const QRect &area) {
+        const QImage image = m_window->Picture1->grab(area).toImage();
+        const QRgb paper = image.pixel(0, 0);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixel(x, y) != paper;
+        return ink;
+    };
+    const QRect firstLine(4, 2, 300, 14);
+    QVERIFY(inkIn(firstLine) > 100);
+    m_window->Picture1->clear();
+    QCOMPARE(inkIn(firstLine), 0);
+}
+
+// Nothing the window shows may be clipped by its control, in the fonts the
+// window asks for.
+void TestFrmCents::textFits_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label1") << "Label1"
+                            << "Enter Fraction (a/b)";
+    QTest::newRow("Label2") << "Label2"
+                            << "Cents";
+    QTest::newRow("widest answer") << "lblAns"
+                                   << "-178800.00";
+    QTest::newRow("typical entry") << "txtFrac"
+                                   << "3/2*4/3";
+    for (const QString &line : helpLines())
+        QTest::newRow(qPrintable(QStringLiteral("help:") + line)) << "Picture1" << line;
+}
+
+void TestFrmCents::textFits()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    auto *widget = m_window->findChild<QWidget *>(control);
+    const int width = widget->fontMetrics().horizontalAdvance(text);
+    // The part of the control that the window shows, inside its frame.
+    QRect shown = widget->rect();
+    if (auto *frame = qobject_cast<QFrame *>(widget))
+        shown = frame->contentsRect();
+    shown &= QRect(widget->mapFrom(m_window.get(), QPoint(0, 0)), m_window->size());
+    if (control == QLatin1String("txtFrac"))
+        shown.adjust(4, 0, -4, 0); // the line edit's own margins
+    QVERIFY2(width <= shown.width(),
+             qPrintable(QStringLiteral("%1 px of text in %2 px").arg(width).arg(shown.width())));
+    QVERIFY(widget->fontMetrics().height() <= shown.height());
+}
+
+void TestFrmCents::longPasteIsCutAtTheEntryLimit()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("3/2") + QString(40000, QLatin1Char('*')));
+    press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_window->txtFrac->text().size(), 32767);
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->lblAns->text(), QString()); // "3/2***..." multiplies by 0
+}
+
+QTEST_MAIN(TestFrmCents)
+#include "frmcents_test.moc"
