@@ -9,7 +9,7 @@
 
 namespace calc {
 
-std::optional<std::string> centsAnswerForRatio(float ratio)
+std::optional<double> centsOf(float ratio)
 {
     // A negative ratio has no logarithm; an infinite or NaN one (from numbers
     // beyond a float's range) has no meaningful interval.
@@ -19,27 +19,32 @@ std::optional<std::string> centsAnswerForRatio(float ratio)
     // The order matters to the last digit: first 1200 * log(r), then divided
     // by log(2), as the help text states the formula.
     const double product = 1200.0 * std::log(static_cast<double>(ratio));
-    const double cents = product / std::log(2.0);
-    if (!std::isfinite(cents))
-        return std::nullopt;
+    return product / std::log(2.0);
+}
 
-    // Finite cents lie within +-180000 (a float spans 2^-149 to 2^128), so
-    // 32 characters are plenty. to_chars rounds correctly and ignores the locale.
-    std::array<char, 32> buffer{};
+std::string formatCents(double cents)
+{
+    // Finite cents of a float ratio lie within +-180000 (a float spans 2^-149
+    // to 2^128); the buffer also holds any other double's fixed form up to
+    // 1e30. to_chars rounds correctly and ignores the locale.
+    std::array<char, 48> buffer{};
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), cents,
                                          std::chars_format::fixed, 2);
-    if (ec != std::errc{})
-        return std::nullopt;
-    std::string answer(buffer.data(), end);
-    // A ratio just below 1 rounds to zero: shown as "0.00", never "-0.00".
-    if (answer == "-0.00")
-        answer.erase(0, 1);
-    return answer;
+    if (ec != std::errc{} || !std::isfinite(cents))
+        return {};
+    std::string text(buffer.data(), end);
+    // A value just below zero rounds to "0.00", never "-0.00".
+    if (text == "-0.00")
+        text.erase(0, 1);
+    return text;
 }
 
 std::optional<std::string> centsAnswer(std::string_view entryText)
 {
-    return centsAnswerForRatio(getval(entryText));
+    const auto cents = centsOf(getval(entryText));
+    if (!cents)
+        return std::nullopt;
+    return formatCents(*cents);
 }
 
 } // namespace calc

@@ -13,7 +13,10 @@ namespace calc {
 // No answer for a ratio of 0, a negative ratio or one that is not finite.
 std::optional<std::string> centsAnswer(std::string_view entryText);
 
-// The same, from a ratio value that getval has already given.
-std::optional<std::string> centsAnswerForRatio(float ratio);
+// The two steps of centsAnswer, for callers that also want the unrounded
+// value: the cents of a ratio value (no value where there is no answer), and
+// a cents value as the answer field shows it.
+std::optional<double> centsOf(float ratio);
+std::string formatCents(double cents);
 
 } // namespace calc

@@ -3,6 +3,7 @@
 
 #include "calc/cents.h"
 #include "calc/getval.h"
+#include "calc/insight.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
 #include "window/questionmark.h"
@@ -129,7 +130,7 @@ FrmCents::FrmCents(QWidget *parent)
                              static_cast<QWidget *>(cmdClose)})
         control->installEventFilter(this);
 
-    connect(txtFrac, &QLineEdit::textChanged, this, [this] { showAnswer({}); });
+    connect(txtFrac, &QLineEdit::textChanged, this, [this] { showAnswer({}, {}); });
     connect(Image1, &QAbstractButton::clicked, this, &FrmCents::image1Click);
     connect(cmdClose, &QAbstractButton::clicked, this, &FrmCents::cmdCloseClick);
     connect(m_copyAnswer, &QAction::triggered, this,
@@ -185,13 +186,17 @@ void FrmCents::txtFracKeyDown(const QKeyEvent &event)
         return;
     // With no answer the field is left alone: it is already empty, since the
     // edit that led to this text cleared it.
-    if (const auto answer = calc::centsAnswer(txtFrac->text().toStdString()))
-        showAnswer(QString::fromStdString(*answer));
+    const float ratio = getval(txtFrac->text());
+    if (const auto cents = calc::centsOf(ratio))
+        showAnswer(QString::fromStdString(calc::formatCents(*cents)),
+                   QString::fromStdString(calc::intervalInsight(*cents, ratio)));
 }
 
-void FrmCents::showAnswer(const QString &answer)
+void FrmCents::showAnswer(const QString &answer, const QString &insight)
 {
     lblAns->setText(answer);
+    lblAns->setToolTip(insight);
+    lblAns->setAccessibleDescription(insight);
     m_copyAnswer->setEnabled(!answer.isEmpty());
 }
 

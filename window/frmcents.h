@@ -2,7 +2,8 @@
 #pragma once
 
 // The one window. The flow of a calculation:
-//   Enter in txtFrac -> calc::centsAnswer(entry text) -> answer text -> lblAns,
+//   Enter in txtFrac -> getval(entry text) -> ratio value -> cents -> answer text
+//   in lblAns (and words on the interval in its tooltip),
 // and every change of txtFrac clears lblAns, so an answer on display always
 // belongs to the text above it. Esc anywhere in the window clears the entry.
 
@@ -49,7 +50,9 @@ protected:
 private:
     void previewKeyDown(const QKeyEvent &event);
     void txtFracKeyDown(const QKeyEvent &event);
-    void showAnswer(const QString &answer);
+    // The answer field's text, and the words on it for its tooltip and a
+    // screen reader's description.
+    void showAnswer(const QString &answer, const QString &insight);
     void image1Click();
     void cmdCloseClick();
 

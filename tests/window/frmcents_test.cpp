@@ -43,6 +43,12 @@ private slots:
     void textFits_data();
     void textFits();
     void longPasteIsCutAtTheEntryLimit();
+    void f1OpensTheHelpLikeTheQuestionMark();
+    void copyPutsTheAnswerOnTheClipboard();
+    void readableUnderADarkPalette_data();
+    void readableUnderADarkPalette();
+    void answerCarriesWordsOnTheInterval_data();
+    void answerCarriesWordsOnTheInterval();
 
 private:
     // Types into whatever control has the focus, as a user at the keyboard does.
@@ -404,6 +410,99 @@ void TestFrmCents::longPasteIsCutAtTheEntryLimit()
     QCOMPARE(m_window->txtFrac->text().size(), 32767);
     press(Qt::Key_Return);
     QCOMPARE(m_window->lblAns->text(), QString()); // "3/2***..." multiplies by 0
+}
+
+void TestFrmCents::f1OpensTheHelpLikeTheQuestionMark()
+{
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_F1);
+    QCOMPARE(m_window->size(), m_window->expandedSize());
+    QCOMPARE(m_window->Picture1->lines(), helpLines());
+    // F1 goes on to the entry box like any other key: focus and text stay.
+    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    QCOMPARE(m_window->txtFrac->text(), QStringLiteral("3/2"));
+}
+
+void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
+{
+    QCOMPARE(m_window->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction *> actions = m_window->lblAns->actions();
+    QCOMPARE(actions.size(), 1);
+    QAction *copy = actions.first();
+    QCOMPARE(copy->text(), QStringLiteral("Copy"));
+    QVERIFY(!copy->isEnabled()); // nothing to copy yet
+
+    type(QStringLiteral("4/3"));
+    press(Qt::Key_Return);
+    QVERIFY(copy->isEnabled());
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("498.05"));
+
+    type(QStringLiteral("x"));
+    QVERIFY(!copy->isEnabled());
+}
+
+void TestFrmCents::readableUnderADarkPalette_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("answer field keeps dark on white")
+        << "lblAns" << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("caption follows the theme")
+        << "Label1" << QColor(0x20, 0x20, 0x20) << QColor(0xe0, 0xe0, 0xe0);
+    QTest::newRow("help panel follows the theme")
+        << "Picture1" << QColor(0x20, 0x20, 0x20) << QColor(0xe0, 0xe0, 0xe0);
+}
+
+void TestFrmCents::readableUnderADarkPalette()
+{
+    QFETCH(QString, control);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(dark);
+    QCoreApplication::sendPostedEvents();
+
+    auto *widget = m_window->findChild<QWidget *>(control);
+    const QColor shownBackground = widget->palette().color(widget->backgroundRole());
+    const QColor shownText = widget->palette().color(widget->foregroundRole());
+    QApplication::setPalette(original);
+
+    QCOMPARE(shownBackground, background);
+    QCOMPARE(shownText, text);
+}
+
+void TestFrmCents::answerCarriesWordsOnTheInterval_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("just fifth") << "3/2"
+                                << "3/2 just perfect fifth (Pa)\n"
+                                   "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament";
+    QTest::newRow("no answer, no words") << "5*0"
+                                         << "";
+}
+
+void TestFrmCents::answerCarriesWordsOnTheInterval()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, words);
+
+    type(typed);
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->lblAns->toolTip(), words);
+    QCOMPARE(m_window->lblAns->accessibleDescription(), words);
+
+    type(QStringLiteral("x"));
+    QVERIFY(m_window->lblAns->toolTip().isEmpty());
+    QVERIFY(m_window->lblAns->accessibleDescription().isEmpty());
 }
 
 QTEST_MAIN(TestFrmCents)

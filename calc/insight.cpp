@@ -1,0 +1,133 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "calc/insight.h"
+
+#include "calc/cents.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace calc {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kSwaras = {
+    "Sa",       "Komal Re", "Re",        "Komal Ga", "Ga",       "Ma",
+    "Tivra Ma", "Pa",       "Komal Dha", "Dha",      "Komal Ni", "Ni"};
+
+constexpr std::array<std::string_view, 12> kIntervals = {
+    "unison",  "minor second",  "major second", "minor third", "major third",   "perfect fourth",
+    "tritone", "perfect fifth", "minor sixth",  "major sixth", "minor seventh", "major seventh"};
+
+struct JustInterval {
+    std::int32_t numerator;
+    std::int32_t denominator;
+    std::string_view name;
+    std::string_view swara; // empty where no shruti of the 22 lies there
+};
+
+// The 5-limit just major and minor scales, the septimal intervals, the two
+// commas, and the 22 shrutis. A shruti's swara carries "(lower shruti)" or
+// "(higher shruti)" where two shrutis share a swara.
+constexpr JustInterval kJustIntervals[] = {
+    {1, 1, "unison", "Sa"},
+    {256, 243, "Pythagorean limma", "Komal Re (lower shruti)"},
+    {16, 15, "just minor second", "Komal Re"},
+    {10, 9, "minor whole tone", "Re (lower shruti)"},
+    {9, 8, "major whole tone", "Re"},
+    {32, 27, "Pythagorean minor third", "Komal Ga (lower shruti)"},
+    {6, 5, "just minor third", "Komal Ga"},
+    {5, 4, "just major third", "Ga"},
+    {81, 64, "Pythagorean major third", "Ga (higher shruti)"},
+    {4, 3, "just perfect fourth", "Ma"},
+    {27, 20, "acute fourth", "Ma (higher shruti)"},
+    {45, 32, "just augmented fourth", "Tivra Ma"},
+    {729, 512, "Pythagorean augmented fourth", "Tivra Ma (higher shruti)"},
+    {3, 2, "just perfect fifth", "Pa"},
+    {128, 81, "Pythagorean minor sixth", "Komal Dha (lower shruti)"},
+    {8, 5, "just minor sixth", "Komal Dha"},
+    {5, 3, "just major sixth", "Dha"},
+    {27, 16, "Pythagorean major sixth", "Dha (higher shruti)"},
+    {16, 9, "Pythagorean minor seventh", "Komal Ni (lower shruti)"},
+    {9, 5, "just minor seventh", "Komal Ni"},
+    {15, 8, "just major seventh", "Ni"},
+    {243, 128, "Pythagorean major seventh", "Ni (higher shruti)"},
+    {2, 1, "octave", "Tar Sa"},
+    {8, 7, "septimal whole tone", ""},
+    {7, 6, "septimal minor third", ""},
+    {9, 7, "septimal major third", ""},
+    {7, 5, "septimal tritone", ""},
+    {7, 4, "harmonic seventh", ""},
+    {81, 80, "syntonic comma", ""},
+    {531441, 524288, "Pythagorean comma", ""},
+};
+
+std::string octaves(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " octave" : " octaves");
+}
+
+// "perfect fifth", "octave", "major third + 1 octave", "2 octaves".
+std::string westernName(std::int64_t steps)
+{
+    const std::int64_t degree = steps % 12;
+    const std::int64_t octaveCount = steps / 12;
+    if (degree == 0) {
+        if (octaveCount == 0)
+            return "unison";
+        return octaveCount == 1 ? "octave" : octaves(octaveCount);
+    }
+    std::string name(kIntervals[static_cast<std::size_t>(degree)]);
+    if (octaveCount > 0)
+        name += " + " + octaves(octaveCount);
+    return name;
+}
+
+// The swara that `step` semitones from Sa reach, with its register: Mandra
+// below the middle octave, none in it, Tar above it.
+std::string swaraName(std::int64_t step)
+{
+    const std::int64_t degree = ((step % 12) + 12) % 12;
+    const std::int64_t octave = (step - degree) / 12;
+    std::string name = octave < 0 ? "Mandra " : octave > 0 ? "Tar " : "";
+    name += kSwaras[static_cast<std::size_t>(degree)];
+    return name;
+}
+
+std::string justLine(float ratio)
+{
+    for (const JustInterval &just : kJustIntervals) {
+        const auto value = static_cast<float>(static_cast<double>(just.numerator) /
+                                              static_cast<double>(just.denominator));
+        if (value != ratio)
+            continue;
+        std::string line = std::to_string(just.numerator) + "/" + std::to_string(just.denominator) +
+                           " " + std::string(just.name);
+        if (!just.swara.empty())
+            line += " (" + std::string(just.swara) + ")";
+        return line;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string intervalInsight(double cents, float ratio)
+{
+    // Cents of a float ratio lie within +-180000; anything else is no interval.
+    if (!(std::fabs(cents) < 1e6))
+        return {};
+    const auto step = static_cast<std::int64_t>(std::round(cents / 100.0));
+    const std::string offset = formatCents(cents - 100.0 * static_cast<double>(step));
+
+    std::string line = swaraName(step) + " \u00b7 ";
+    line += step < 0 ? westernName(-step) + " below" : westernName(step);
+    line += ", " + std::string(offset.starts_with('-') ? "" : "+") + offset +
+            " cents from equal temperament";
+
+    const std::string just = justLine(ratio);
+    return just.empty() ? line : just + "\n" + line;
+}
+
+} // namespace calc
