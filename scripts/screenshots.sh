@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the screenshots in docs/ from the real program on a private X server:
+# an answer, the help panel, the same at scale factor 2, and a dark theme.
+#   bash scripts/screenshots.sh [OUTDIR]      (default docs)
+# Needs the everyday build (bash scripts/dev.sh test makes it) and
+# xvfb xdotool x11-utils imagemagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs}
+mkdir -p "$out"
+cmake --build build --target veltrane dark_snapshot > /dev/null
+
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2> /dev/null' EXIT
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+
+# shoot PREFIX [ENV...]: types 3/2 and Enter, saves PREFIX-answer.png, opens
+# the help with F1, saves PREFIX-help.png.
+shoot() {
+    local prefix=$1 program window
+    shift
+    env "$@" build/veltrane > /dev/null 2>&1 &
+    program=$!
+    window=$(xdotool search --sync --onlyvisible --name '^Veltrane$' | head -n 1)
+    xdotool windowfocus --sync "$window"
+    sleep 0.3
+    xdotool type --delay 40 '3/2'
+    xdotool key Return
+    sleep 0.3
+    import -window "$window" "$prefix-answer.png"
+    xdotool key F1
+    sleep 0.5
+    import -window "$window" "$prefix-help.png"
+    kill "$program"
+    wait "$program" 2> /dev/null || true
+}
+
+shoot "$out/veltrane"
+shoot "$out/veltrane-scale2" QT_SCALE_FACTOR=2
+build/tests/dark_snapshot "$out/veltrane-dark.png"
+ls -l "$out"/veltrane*.png
