@@ -3,7 +3,8 @@
 #   bash scripts/dev.sh run    starts Veltrane
 #   bash scripts/dev.sh test   runs every test: the everyday build, the
 #                              sanitizer build and a bounded fuzz run
-#   bash scripts/dev.sh bench  runs the benchmarks
+#   bash scripts/dev.sh bench [calc|keys|startup]
+#                              runs the benchmarks (all three by default)
 # Works as root, or as a user who may sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ build_packages=(g++ make cmake qt6-base-dev libgtest-dev libgmock-dev libbenchma
     fontconfig fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(clang-14 libclang-rt-14-dev xvfb xauth xdotool x11-utils locales
     desktop-file-utils appstream dpkg-dev file dbus at-spi2-core python3 python3-pyatspi
-    gir1.2-atspi-2.0)
+    gir1.2-atspi-2.0 python3-xlib)
 jobs=$(nproc 2> /dev/null || echo 2)
 
 install_missing() {
@@ -63,10 +64,12 @@ test)
 bench)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     build default
-    build/bench/calc_bench
+    case "${2:-all}" in calc | all) build/bench/calc_bench ;; esac
+    case "${2:-all}" in keys | all) QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench ;; esac
+    case "${2:-all}" in startup | all) bash bench/startup.sh 20 ;; esac
     ;;
 *)
-    echo "usage: bash scripts/dev.sh run|test|bench" >&2
+    echo "usage: bash scripts/dev.sh run|test|bench [calc|keys|startup]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,109 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+// What a keystroke costs in the real window: from the Enter key event in the
+// entry box to the answer in the answer field, and from a keystroke that edits
+// the entry to the cleared answer; on a short entry and on a full one (the
+// entry box's 32767 characters).
+#include "window/frmcents.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+QString fullChain()
+{
+    QString text = QStringLiteral("3/2");
+    while (text.size() < 32767)
+        text += QStringLiteral("*4/3/2");
+    return text.left(32767);
+}
+
+} // namespace
+
+class KeystrokeBench : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_window = new FrmCents;
+        m_window->load();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    void cleanup() { delete m_window; }
+
+    void enterToAnswer_data() { entries(); }
+    void enterToAnswer()
+    {
+        QFETCH(QString, entry);
+        m_window->txtFrac->setText(entry);
+        QBENCHMARK
+        {
+            m_window->lblAns->clear(); // so that each Enter really sets the text
+            QTest::keyClick(m_window->txtFrac, Qt::Key_Return);
+        }
+        QVERIFY(!m_window->lblAns->text().isEmpty());
+    }
+
+    void keystrokeToClearedAnswer_data() { entries(); }
+    void keystrokeToClearedAnswer()
+    {
+        QFETCH(QString, entry);
+        m_window->txtFrac->setText(entry.left(entry.size() - 1));
+        m_window->txtFrac->end(false);
+        QBENCHMARK
+        {
+            m_window->lblAns->setText(QStringLiteral("701.96"));
+            QTest::keyClick(m_window->txtFrac, Qt::Key_2); // an edit: clears the answer
+            m_window->lblAns->setText(QStringLiteral("701.96"));
+            QTest::keyClick(m_window->txtFrac, Qt::Key_Backspace); // and another
+        }
+        QVERIFY(m_window->lblAns->text().isEmpty());
+    }
+
+    // The same keys on a bare line edit in the same font: what the toolkit
+    // itself costs, with no handler of ours.
+    void bareLineEditEnter_data() { entries(); }
+    void bareLineEditEnter()
+    {
+        QFETCH(QString, entry);
+        QLineEdit edit;
+        edit.setFont(m_window->txtFrac->font());
+        edit.setText(entry);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QBENCHMARK { QTest::keyClick(&edit, Qt::Key_Return); }
+    }
+
+    void bareLineEditKeystroke_data() { entries(); }
+    void bareLineEditKeystroke()
+    {
+        QFETCH(QString, entry);
+        QLineEdit edit;
+        edit.setFont(m_window->txtFrac->font());
+        edit.setText(entry.left(entry.size() - 1));
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.end(false);
+        QBENCHMARK
+        {
+            QTest::keyClick(&edit, Qt::Key_2);
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+        }
+    }
+
+private:
+    static void entries()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("3/2") << QStringLiteral("3/2");
+        QTest::newRow("32767 characters") << fullChain();
+    }
+
+    FrmCents *m_window = nullptr;
+};
+
+QTEST_MAIN(KeystrokeBench)
+#include "keystroke_bench.moc"
