@@ -1,0 +1,21 @@
+# Sourced by the scripts that need a private X server:
+#   . scripts/xvfb.sh; start_private_xvfb; trap stop_private_xvfb EXIT
+# Xvfb picks a free display itself (-displayfd), so parallel runs never clash.
+start_private_xvfb() {
+    local number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3> "$number_file" \
+        > /dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    rm -f "$number_file"
+    [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; return 1; }
+}
+
+stop_private_xvfb() {
+    [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2> /dev/null || true
+}
