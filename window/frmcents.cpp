@@ -38,14 +38,14 @@ QSize clientSize(float outerWidth, float outerHeight)
             qRound((outerHeight - kFrameHeight) / kTwipsPerPixel)};
 }
 
-// "MS Sans Serif" is the design's face; no Linux desktop has it, so narrow
-// faces of the same size follow. The layout is tight: "Enter Fraction (a/b)"
-// must fit 97 pixels and the widest help line the panel's 425.
+// "MS Sans Serif" is the design's face; Linux desktops rarely have it, so a
+// narrow face of the same size follows (installed with the program). The
+// layout is tight: "Enter Fraction (a/b)" must fit 97 pixels and the widest
+// help line the panel's 425; plain DejaVu Sans is too wide for both.
 QFont designFont(qreal pointSize, bool bold)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("Liberation Sans Narrow")});
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
