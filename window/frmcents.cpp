@@ -6,6 +6,7 @@
 #include "calc/insight.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
+#include "window/images/veltrane.xpm"
 #include "window/questionmark.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ FrmCents::FrmCents(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/veltrane.png")));
+    setWindowIcon(QPixmap(QStringLiteral(":/images/veltrane.png"), "PNG"));
     move(px(1440), px(2835));
     setFixedSize(compactSize());
 

@@ -1,11 +1,13 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "window/questionmark.h"
 
+#include "window/images/questionmark.xpm"
+
 #include <QPainter>
 
 QuestionMark::QuestionMark(QWidget *parent)
     : QAbstractButton(parent)
-    , m_picture(QStringLiteral(":/images/questionmark.xpm"))
+    , m_picture(questionmark_xpm)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
