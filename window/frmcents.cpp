@@ -76,7 +76,9 @@ FrmCents::FrmCents(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));
-    setWindowIcon(QPixmap(QStringLiteral(":/images/veltrane.png"), "PNG"));
+    // The pictures are compiled in as XPM: reading them needs no image reader,
+    // whose plugins would cost start-up time.
+    setWindowIcon(QPixmap(veltrane_xpm));
     move(px(1440), px(2835));
     setFixedSize(compactSize());
 
