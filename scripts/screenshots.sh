@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ from the real program on a private X server:
-# an answer, the help panel, the same at scale factor 2, and a dark theme.
+# an answer, the help panel, the same at scale factor 2, the answer's tooltip,
+# and a dark theme.
 #   bash scripts/screenshots.sh [OUTDIR]      (default docs)
 # Needs the everyday build (bash scripts/dev.sh test makes it) and
 # xvfb xdotool x11-utils imagemagick.
@@ -29,6 +30,11 @@ shoot() {
     xdotool key Return
     sleep 0.3
     import -window "$window" "$prefix-answer.png"
+    if [ "$prefix" = "$out/veltrane" ]; then # the tooltip is a window of its own
+        xdotool mousemove --window "$window" 140 36 sleep 0.1 mousemove_relative 1 1
+        sleep 2
+        import -window root -crop 540x90+90+185 +repage "$prefix-tooltip.png"
+    fi
     xdotool key F1
     sleep 0.5
     import -window "$window" "$prefix-help.png"
