@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -137,6 +138,25 @@ TEST(LeadingNumber, ReportsHowMuchItRead)
         std::size_t length = 99;
         EXPECT_EQ(calc::leadingNumber(row.text, &length), row.value);
         EXPECT_EQ(length, row.length);
+    }
+}
+
+// The reading must give exactly the double that the C library's strtod
+// gives for the same characters, whichever way it takes inside (a fast path
+// for short numbers, from_chars for the rest).
+TEST(LeadingNumber, MatchesTheCLibraryToTheLastBit)
+{
+    const char *const rows[] = {
+        "0.1", "2.4", "4", "-3.25", "123456789012345", "1234567890123456", "9007199254740993",
+        "0.000000000000000000001", "1e22", "1e23", "1.5e-22", "1.5e-23", "999999999999999e22",
+        "0.30000000000000004", "17976931348623157e292", "2.2250738585072014e-308",
+        "4.9406564584124654e-324", "000000000000000000000000001.5", "1.00000000000000000000001",
+        "123.456e-7", ".000123456789012345678", "7e-10", "-0", "1e308", "1e-320",
+        // Seventeen digits and a power of ten: one rounding too many would show.
+        "95408556734169085e-18", "19227903782410814e-6"};
+    for (const char *row : rows) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(calc::leadingNumber(row), std::strtod(row, nullptr));
     }
 }
 

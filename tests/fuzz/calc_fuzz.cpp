@@ -5,7 +5,9 @@
 //    leading "-": never "nan", "inf" or an exponent;
 //  - a ratio of 0, a negative one or one that is not finite has no answer;
 //  - a character that cannot continue a number, appended to a text, changes
-//    nothing of its answer.
+//    nothing of its answer;
+//  - the leading number is the very double that the C library's strtod reads
+//    from the same characters (the fuzzer runs in the "C" locale).
 #include "calc/cents.h"
 #include "calc/getval.h"
 
@@ -57,7 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     std::size_t length = 0;
-    calc::leadingNumber(text, &length);
+    const double number = calc::leadingNumber(text, &length);
     check(length <= text.size(), "the leading number is longer than the text", text);
+    if (length > 0) {
+        const std::string prefix = text.substr(0, length);
+        check(number == std::strtod(prefix.c_str(), nullptr),
+              "the leading number differs from strtod's reading", text);
+    }
     return 0;
 }
