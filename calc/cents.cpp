@@ -9,6 +9,8 @@
 
 namespace calc {
 
+namespace {
+
 std::optional<double> centsOf(float ratio)
 {
     // A negative ratio has no logarithm; an infinite or NaN one (from numbers
@@ -21,6 +23,8 @@ std::optional<double> centsOf(float ratio)
     const double product = 1200.0 * std::log(static_cast<double>(ratio));
     return product / std::log(2.0);
 }
+
+} // namespace
 
 std::string formatCents(double cents)
 {
@@ -39,12 +43,13 @@ std::string formatCents(double cents)
     return text;
 }
 
-std::optional<std::string> centsAnswer(std::string_view entryText)
+std::optional<Answer> centsAnswer(std::string_view entryText)
 {
-    const auto cents = centsOf(getval(entryText));
+    const float ratio = getval(entryText);
+    const auto cents = centsOf(ratio);
     if (!cents)
         return std::nullopt;
-    return formatCents(*cents);
+    return Answer{formatCents(*cents), *cents, ratio};
 }
 
 } // namespace calc

@@ -7,16 +7,24 @@
 
 namespace calc {
 
-// The size in cents of the interval that an entry text describes, as the
-// answer field shows it: two decimals, "." as the separator whatever the
-// locale, a leading "-" for a descending interval ("701.96", "-701.95").
-// No answer for a ratio of 0, a negative ratio or one that is not finite.
-std::optional<std::string> centsAnswer(std::string_view entryText);
+// What Enter in the entry box shows: the answer text, and beside it the
+// unrounded cents and the ratio value that the words on the interval and the
+// sound are made from.
+struct Answer {
+    std::string text; // two decimals, "." whatever the locale: "701.96", "-701.95"
+    double cents;
+    float ratio;
 
-// The two steps of centsAnswer, for callers that also want the unrounded
-// value: the cents of a ratio value (no value where there is no answer), and
-// a cents value as the answer field shows it.
-std::optional<double> centsOf(float ratio);
+    bool operator==(const Answer &) const = default;
+};
+
+// The size in cents of the interval that an entry text describes. No answer
+// for a ratio of 0, a negative ratio or one that is not finite. The window
+// shows exactly this; the tests, the fuzzer and the benchmark call it too.
+std::optional<Answer> centsAnswer(std::string_view entryText);
+
+// A cents value as the answer field shows it (also used for the offset from
+// equal temperament in the words on the interval).
 std::string formatCents(double cents);
 
 } // namespace calc

@@ -4,12 +4,14 @@
 #include "calc/cents.h"
 #include "calc/getval.h"
 #include "calc/insight.h"
+#include "window/entrytext.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
 #include "window/images/veltrane.xpm"
 #include "window/questionmark.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -79,7 +81,8 @@ FrmCents::FrmCents(QWidget *parent)
     // The pictures are compiled in as XPM: reading them needs no image reader,
     // whose plugins would cost start-up time.
     setWindowIcon(QPixmap(veltrane_xpm));
-    move(px(1440), px(2835));
+    // The client area goes to its place; move() would place the frame there.
+    setGeometry(QRect(QPoint(px(1440), px(2835)), compactSize()));
     setFixedSize(compactSize());
 
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -117,7 +120,6 @@ FrmCents::FrmCents(QWidget *parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(120, 960, 6375, 3255));
     Picture1->setFont(designFont(9.75, true));
-    Picture1->setFocusPolicy(Qt::StrongFocus);
     Picture1->setAccessibleName(tr("Help"));
 
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -126,12 +128,11 @@ FrmCents::FrmCents(QWidget *parent)
 
     setTabOrder(txtFrac, Picture1);
     setTabOrder(Picture1, cmdClose);
+    panelTakesFocus(false);
 
-    // Key preview: the window sees each key before the control that has the
-    // focus, whichever that is.
-    for (QWidget *control : {static_cast<QWidget *>(txtFrac), static_cast<QWidget *>(Picture1),
-                             static_cast<QWidget *>(cmdClose)})
-        control->installEventFilter(this);
+    // Key preview: the application's filter sees every key before the control
+    // it is for, so a control added later needs no registration.
+    qApp->installEventFilter(this);
 
     connect(txtFrac, &QLineEdit::textChanged, this, [this] { showAnswer({}, {}); });
     connect(Image1, &QAbstractButton::clicked, this, &FrmCents::image1Click);
@@ -146,7 +147,7 @@ void FrmCents::load()
     txtFrac->setFocus();
 }
 
-float FrmCents::getval(const QString &x) { return calc::getval(x.toStdString()); }
+float FrmCents::getval(const QString &x) { return calc::getval(calcText(x)); }
 
 QSize FrmCents::compactSize() { return clientSize(3030.0f, 1215.0f); }
 
@@ -158,7 +159,11 @@ QSize FrmCents::expandedSize() const
 
 bool FrmCents::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // A key goes first to the focused control (or to the window when no
+    // control has the focus); a key that the control ignores goes on to its
+    // parent and passes this filter again. Only the first delivery is
+    // previewed, so the window sees each key once.
+    if (event->type() == QEvent::KeyPress && watched == (focusWidget() ? focusWidget() : this)) {
         const auto &key = *static_cast<QKeyEvent *>(event);
         previewKeyDown(key);
         if (watched == txtFrac)
@@ -189,10 +194,9 @@ void FrmCents::txtFracKeyDown(const QKeyEvent &event)
         return;
     // With no answer the field is left alone: it is already empty, since the
     // edit that led to this text cleared it.
-    const float ratio = getval(txtFrac->text());
-    if (const auto cents = calc::centsOf(ratio))
-        showAnswer(QString::fromStdString(calc::formatCents(*cents)),
-                   QString::fromStdString(calc::intervalInsight(*cents, ratio)));
+    if (const auto answer = calc::centsAnswer(calcText(txtFrac->text())))
+        showAnswer(QString::fromStdString(answer->text),
+                   QString::fromStdString(calc::intervalInsight(answer->cents, answer->ratio)));
 }
 
 void FrmCents::showAnswer(const QString &answer, const QString &insight)
@@ -206,9 +210,26 @@ void FrmCents::showAnswer(const QString &answer, const QString &insight)
 void FrmCents::image1Click()
 {
     setFixedSize(expandedSize());
+    panelTakesFocus(true);
     Picture1->clear();
     for (const QString &line : helpLines())
         Picture1->printLine(line);
 }
 
-void FrmCents::cmdCloseClick() { setFixedSize(compactSize()); }
+void FrmCents::cmdCloseClick()
+{
+    // The keyboard goes where the user can see it: a focus on the panel or
+    // its button would be left outside the window.
+    if (Picture1->isAncestorOf(focusWidget()) || focusWidget() == Picture1)
+        txtFrac->setFocus(Qt::OtherFocusReason);
+    panelTakesFocus(false);
+    setFixedSize(compactSize());
+}
+
+void FrmCents::panelTakesFocus(bool inView)
+{
+    // Tab reaches the panel and its button only while they are in view.
+    const Qt::FocusPolicy policy = inView ? Qt::StrongFocus : Qt::NoFocus;
+    Picture1->setFocusPolicy(policy);
+    cmdClose->setFocusPolicy(policy);
+}

@@ -47,14 +47,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    // The window's look at every key before the focused control gets it.
+    virtual void previewKeyDown(const QKeyEvent &event);
+
 private:
-    void previewKeyDown(const QKeyEvent &event);
     void txtFracKeyDown(const QKeyEvent &event);
     // The answer field's text, and the words on it for its tooltip and a
     // screen reader's description.
     void showAnswer(const QString &answer, const QString &insight);
     void image1Click();
     void cmdCloseClick();
+    void panelTakesFocus(bool inView);
 
     QAction *m_copyAnswer;
 };

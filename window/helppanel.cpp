@@ -2,6 +2,8 @@
 #include "window/helppanel.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 HelpPanel::HelpPanel(QWidget *parent)
     : QFrame(parent)
@@ -14,12 +16,20 @@ HelpPanel::HelpPanel(QWidget *parent)
 void HelpPanel::clear()
 {
     m_lines.clear();
-    update();
+    linesChanged();
 }
 
 void HelpPanel::printLine(const QString &line)
 {
     m_lines.append(line);
+    linesChanged();
+}
+
+void HelpPanel::linesChanged()
+{
+    // What is painted is only pixels to a screen reader; the description
+    // gives it the same lines as text.
+    setAccessibleDescription(m_lines.join(QLatin1Char('\n')));
     update();
 }
 
@@ -34,5 +44,14 @@ void HelpPanel::paintEvent(QPaintEvent *event)
     for (const QString &line : m_lines) {
         painter.drawText(area.left(), baseline, line);
         baseline += metrics.lineSpacing();
+    }
+
+    if (hasFocus()) {
+        // The mark goes around the part of the panel that the window shows.
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = (visibleRegion().boundingRect() & area).adjusted(1, 1, -1, -1);
+        option.backgroundColor = palette().color(backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 }

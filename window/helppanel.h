@@ -6,7 +6,9 @@
 
 // A panel that lines of text are printed on, one under the other from its
 // top-left corner, like a sheet of paper. It keeps what was printed and
-// paints it again whenever it is uncovered.
+// paints it again whenever it is uncovered; a screen reader reads the same
+// lines as its description. It shows the style's focus mark when it has the
+// keyboard focus.
 class HelpPanel : public QFrame
 {
     Q_OBJECT
@@ -25,5 +27,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void linesChanged();
+
     QStringList m_lines;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -21,6 +22,12 @@ void PrintTo(const CentsCase &c, std::ostream *out) { *out << '"' << c.text << '
 
 std::string caseName(const testing::TestParamInfo<CentsCase> &info) { return info.param.name; }
 
+std::optional<std::string> answerText(std::string_view entry)
+{
+    const auto answer = calc::centsAnswer(entry);
+    return answer ? std::optional(answer->text) : std::nullopt;
+}
+
 class CentsAnswer : public testing::TestWithParam<CentsCase>
 {
 };
@@ -28,7 +35,7 @@ class CentsAnswer : public testing::TestWithParam<CentsCase>
 TEST_P(CentsAnswer, FormatsTheInterval)
 {
     const CentsCase &c = GetParam();
-    EXPECT_EQ(calc::centsAnswer(c.text), c.answer);
+    EXPECT_EQ(answerText(c.text), c.answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(NoAnswer, CentsAnswer,
                                          CentsCase{"UnderflowToZero", "1e-50", std::nullopt}),
                          caseName);
 
+// Beside the text, the answer carries what the words on the interval are made
+// from: the float ratio and the cents before rounding.
+TEST(CentsAnswerValues, CarryTheFloatRatioAndTheUnroundedCents)
+{
+    const auto answer = calc::centsAnswer("4/3");
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->ratio, 4.0f / 3.0f);
+    EXPECT_NEAR(answer->cents, 498.0450, 1e-4); // a double 4/3 would give 498.0449...
+    EXPECT_GT(answer->cents, 498.045);          // which is why the text reads 498.05
+    EXPECT_EQ(answer->text, "498.05");
+}
+
 // The answer and the reading of "." must not follow the user's locale. Under a
 // locale with a decimal comma, printf-style code would print "701,96".
 TEST(CentsAnswerLocale, IgnoresADecimalCommaLocale)
@@ -74,9 +93,9 @@ TEST(CentsAnswerLocale, IgnoresADecimalCommaLocale)
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     const std::locale previous = std::locale::global(std::locale(found));
 
-    EXPECT_EQ(calc::centsAnswer("3/2"), "701.96");
-    EXPECT_EQ(calc::centsAnswer("1.5"), "701.96");
-    EXPECT_EQ(calc::centsAnswer("1,5"), "0.00");
+    EXPECT_EQ(answerText("3/2"), "701.96");
+    EXPECT_EQ(answerText("1.5"), "701.96");
+    EXPECT_EQ(answerText("1,5"), "0.00");
 
     std::locale::global(previous);
     std::setlocale(LC_ALL, "C");

@@ -2,7 +2,6 @@
 #include "calc/insight.h"
 
 #include "calc/cents.h"
-#include "calc/getval.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +29,9 @@ class IntervalInsight : public testing::TestWithParam<InsightCase>
 TEST_P(IntervalInsight, NamesTheIntervalForBothTraditions)
 {
     const InsightCase &c = GetParam();
-    const float ratio = calc::getval(c.entry);
-    const auto cents = calc::centsOf(ratio);
-    ASSERT_TRUE(cents.has_value());
-    EXPECT_EQ(calc::intervalInsight(*cents, ratio), c.insight);
+    const auto answer = calc::centsAnswer(c.entry);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(calc::intervalInsight(answer->cents, answer->ratio), c.insight);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -48,8 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const float ratio = calc::getval(text);
     const auto answer = calc::centsAnswer(text);
 
-    if (answer)
-        check(wellFormed(*answer), "answer is not digits with two decimals", text);
+    if (answer) {
+        check(wellFormed(answer->text), "answer is not digits with two decimals", text);
+        check(answer->ratio == ratio, "the answer's ratio is not getval's", text);
+        check(answer->text == calc::formatCents(answer->cents),
+              "the answer's text is not its cents rounded", text);
+    }
     if (ratio == 0.0f || ratio < 0.0f || !std::isfinite(ratio))
         check(!answer, "an answer for a ratio of 0, below 0 or not finite", text);
 

@@ -1,4 +1,5 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "window/entrytext.h"
 #include "window/frmcents.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
@@ -27,6 +28,13 @@ private slots:
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void focusOrder();
+    void foldingThePanelBringsTheFocusBack_data();
+    void foldingThePanelBringsTheFocusBack();
+    void keyPreviewSeesEachKeyOnce_data();
+    void keyPreviewSeesEachKeyOnce();
+    void helpPanelShowsItsFocus();
+    void digitsOfAnyScript_data();
+    void digitsOfAnyScript();
     void keys_data();
     void keys();
     void enterIsNotSwallowed();
@@ -118,7 +126,12 @@ void TestFrmCents::controlsAtTheirPlaces()
 
 void TestFrmCents::focusOrder()
 {
+    // While the panel is out of view, Tab has nowhere else to go.
     QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+
+    press(Qt::Key_F1);
     press(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_window->Picture1);
     press(Qt::Key_Tab);
@@ -130,6 +143,140 @@ void TestFrmCents::focusOrder()
          {static_cast<QWidget *>(m_window->Label1), static_cast<QWidget *>(m_window->Label2),
           static_cast<QWidget *>(m_window->lblAns), static_cast<QWidget *>(m_window->Image1)})
         QCOMPARE(unfocusable->focusPolicy(), Qt::NoFocus);
+}
+
+void TestFrmCents::foldingThePanelBringsTheFocusBack_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("mouse click on Close") << "cmdClose"
+                                          << "click";
+    QTest::newRow("Alt+C on the button") << "cmdClose"
+                                         << "Alt+C";
+    QTest::newRow("Alt+C on the panel") << "Picture1"
+                                        << "Alt+C";
+    QTest::newRow("Space on the button") << "cmdClose"
+                                         << "Space";
+    QTest::newRow("Enter on the button") << "cmdClose"
+                                         << "Enter";
+}
+
+void TestFrmCents::foldingThePanelBringsTheFocusBack()
+{
+    QFETCH(QString, focused);
+    QFETCH(QString, closeBy);
+
+    press(Qt::Key_F1);
+    m_window->findChild<QWidget *>(focused)->setFocus();
+    if (closeBy == QLatin1String("click"))
+        QTest::mouseClick(m_window->cmdClose, Qt::LeftButton);
+    else if (closeBy == QLatin1String("Alt+C"))
+        press(Qt::Key_C, Qt::AltModifier);
+    else
+        press(closeBy == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+    QTRY_COMPARE(m_window->size(), FrmCents::compactSize());
+
+    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96"));
+}
+
+// Counts what the window's key preview sees.
+class CountingFrmCents : public FrmCents
+{
+public:
+    QList<int> previewed;
+
+protected:
+    void previewKeyDown(const QKeyEvent &event) override
+    {
+        previewed.append(event.key());
+        FrmCents::previewKeyDown(event);
+    }
+};
+
+void TestFrmCents::keyPreviewSeesEachKeyOnce_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    for (const char *focused : {"txtFrac", "Picture1", "cmdClose", "added later"}) {
+        // F1 and Esc are the window's own; the Close button ignores both and
+        // Qt hands them on to the panel.
+        QTest::addRow("F1 on %s", focused) << focused << int(Qt::Key_F1);
+        QTest::addRow("Esc on %s", focused) << focused << int(Qt::Key_Escape);
+        QTest::addRow("A on %s", focused) << focused << int(Qt::Key_A);
+    }
+}
+
+void TestFrmCents::keyPreviewSeesEachKeyOnce()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+
+    m_window.reset();
+    auto *window = new CountingFrmCents;
+    m_window.reset(window);
+    window->load();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    press(Qt::Key_F1);
+    type(QStringLiteral("3/2"));
+    QWidget *control = window->findChild<QWidget *>(focused);
+    if (!control) { // a control nobody told the window about
+        control = new QPushButton(QStringLiteral("Later"), window->Picture1);
+        control->setGeometry(10, 100, 60, 20);
+        control->show();
+    }
+    control->setFocus();
+    QCOMPARE(QApplication::focusWidget(), control);
+    window->previewed.clear();
+
+    press(Qt::Key(key));
+    QCOMPARE(window->previewed, QList<int>{key});
+    if (key == Qt::Key_Escape)
+        QVERIFY(window->txtFrac->text().isEmpty());
+}
+
+void TestFrmCents::helpPanelShowsItsFocus()
+{
+    press(Qt::Key_F1);
+    const QRect belowTheButton(0, 20, 420, 180);
+    const auto shown = [&] { return m_window->Picture1->grab(belowTheButton).toImage(); };
+    const QImage unfocused = shown();
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_window->Picture1);
+    QVERIFY(shown() != unfocused);
+    press(Qt::Key_Tab);
+    QCOMPARE(shown(), unfocused);
+}
+
+// Digit keys on other scripts' layouts give their own digits; they read as
+// the same numbers, and the entry keeps what was typed.
+void TestFrmCents::digitsOfAnyScript_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Devanagari") << QStringLiteral("\u0969/\u0968") << "701.96";
+    QTest::newRow("Arabic-Indic") << QStringLiteral("\u0663/\u0662") << "701.96";
+    QTest::newRow("Persian") << QStringLiteral("\u06f4/\u06f3") << "498.05";
+    QTest::newRow("full-width") << QStringLiteral("\uff13/\uff12") << "701.96";
+    QTest::newRow("Bengali decimals") << QStringLiteral("\u09e7.\u09eb") << "701.96";
+    QTest::newRow("mixed scripts") << QStringLiteral("3/\u0968*\u0664/3") << "1200.00";
+    QTest::newRow("a digit beyond 16 bits") << QStringLiteral("\U0001D7D1/2") << "701.96";
+    QTest::newRow("superscript is no decimal digit") << QStringLiteral("3/2\u00b2") << "701.96";
+    QTest::newRow("other letters end a number")
+        << QStringLiteral("\u0969\u0915\u0968") << "1901.96";
+}
+
+void TestFrmCents::digitsOfAnyScript()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+
+    m_window->txtFrac->insert(typed);
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->txtFrac->text(), typed);
+    QCOMPARE(m_window->lblAns->text(), answer);
 }
 
 void TestFrmCents::keys_data()
@@ -299,11 +446,13 @@ void TestFrmCents::helpOpensPrintsOnceAndCloses()
     QTest::mouseClick(m_window->Image1, Qt::LeftButton);
     QCOMPARE(m_window->size(), QSize(430, 273));
     QCOMPARE(m_window->Picture1->lines(), help);
+    QCOMPARE(m_window->Picture1->accessibleDescription(), help.join(QLatin1Char('\n')));
     QVERIFY(!m_window->cmdClose->visibleRegion().isEmpty());
 
     // A second click prints the text again from the top, not under the first.
     QTest::mouseClick(m_window->Image1, Qt::LeftButton);
     QCOMPARE(m_window->Picture1->lines(), help);
+    QCOMPARE(m_window->Picture1->accessibleDescription(), help.join(QLatin1Char('\n')));
     QCOMPARE(m_window->size(), QSize(430, 273));
 
     if (closeBy == QLatin1String("click")) {
