@@ -16,6 +16,22 @@ install(FILES packaging/veltrane.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${VELTRANE_APP_ID}.svg)
 
+# The manual page, the changelog and the copyright, where a Debian system
+# keeps them. gzip -n leaves the time stamp out, so builds are reproducible.
+set(_doc ${CMAKE_INSTALL_DATADIR}/doc/veltrane)
+configure_file(packaging/copyright.in copyright @ONLY)
+foreach(_page veltrane.1 changelog)
+    configure_file(packaging/${_page}.in ${_page} @ONLY)
+    add_custom_command(OUTPUT ${_page}.gz
+        COMMAND gzip -9 -n -c ${_page} > ${_page}.gz
+        DEPENDS ${PROJECT_BINARY_DIR}/${_page}
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endforeach()
+add_custom_target(veltrane_docs ALL DEPENDS veltrane.1.gz changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/veltrane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
+    DESTINATION ${_doc})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veltrane)
 set(CPACK_PACKAGE_VENDOR "The Veltrane developers")
@@ -31,10 +47,11 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELTRANE_HOMEPAGE}")
-# Qt and the C++ runtime come from dpkg-shlibdeps; the fonts the window asks
-# for are no libraries, so they are named here.
+# Qt and the C++ runtime come from dpkg-shlibdeps; the X11 platform plugin
+# ships with libqt6gui6. The font the window asks for (DejaVu Sans Condensed)
+# is no library, so it is named here; it brings fonts-dejavu-core along.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra")
 # A native window on a Wayland desktop; X11 (or XWayland) needs nothing more.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -9,8 +9,10 @@ target_compile_options(veltrane_options INTERFACE
     -Wshadow            # a local hiding a member or another local
     -Wconversion        # silent narrowing, above all double to float
     -Wsign-conversion   # size_t positions mixed with signed ints
-    -Wold-style-cast
-    -Werror)
+    -Wold-style-cast)
+if(VELTRANE_WARNINGS_AS_ERRORS)
+    target_compile_options(veltrane_options INTERFACE -Werror)
+endif()
 
 if(VELTRANE_SANITIZE)
     set(_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined

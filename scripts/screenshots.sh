@@ -17,10 +17,13 @@ trap stop_private_xvfb EXIT
 export QT_QPA_PLATFORM=xcb
 
 # shoot PREFIX [ENV...]: types 3/2 and Enter, saves PREFIX-answer.png, opens
-# the help with F1, saves PREFIX-help.png.
+# the help with F1, saves PREFIX-help.png. The pointer stays off the window
+# until the last shot, the answer's tooltip (a window of its own, which would
+# otherwise be caught half-painted in the others).
 shoot() {
     local prefix=$1 program window
     shift
+    xdotool mousemove 1270 1010
     env "$@" build/veltrane > /dev/null 2>&1 &
     program=$!
     window=$(xdotool search --sync --onlyvisible --name '^Veltrane$' | head -n 1)
@@ -30,14 +33,16 @@ shoot() {
     xdotool key Return
     sleep 0.3
     import -window "$window" "$prefix-answer.png"
-    if [ "$prefix" = "$out/veltrane" ]; then # the tooltip is a window of its own
+    xdotool key F1
+    sleep 0.5
+    import -window "$window" "$prefix-help.png"
+    if [ "$prefix" = "$out/veltrane" ]; then
+        xdotool key alt+c
+        sleep 0.5
         xdotool mousemove --window "$window" 140 36 sleep 0.1 mousemove_relative 1 1
         sleep 2
         import -window root -crop 540x90+90+185 +repage "$prefix-tooltip.png"
     fi
-    xdotool key F1
-    sleep 0.5
-    import -window "$window" "$prefix-help.png"
     kill "$program"
     wait "$program" 2> /dev/null || true
 }

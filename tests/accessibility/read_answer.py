@@ -138,6 +138,14 @@ def main():
             fail("no help panel named Help")
         print(f"pressed Help: the window grew from {height_before} to {height} pixels high; "
               f"panel '{panel.get_name()}' ({panel.get_role_name()})")
+
+        # The panel's printed lines reach the screen reader as its description.
+        lines = panel.get_description().split("\n")
+        print(f"help line 1: '{lines[0]}'; {len(lines)} lines")
+        if lines[0] != " Enter a fraction (like 5/4) and press Enter key.":
+            fail("the help panel's first line does not read through AT-SPI")
+        if len(lines) != 13 or lines[6] != " to clear the fraction window":
+            fail("the help panel does not read as its 13 lines, in order, once")
         print("accessibility check passed")
     finally:
         window.terminate()

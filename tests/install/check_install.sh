@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs Veltrane into a scratch root and packs it as a .deb, then checks
-# both as a desktop would see them.
-#   check_install.sh BUILD_DIR APP_ID
+# Builds Veltrane as a packager would, from a plain `cmake -B` with the test
+# and benchmark options off (so neither GoogleTest nor Google Benchmark is
+# needed), installs it into a scratch root and packs it as a .deb, then checks
+# both as a desktop and as Debian's lintian would see them.
+#   check_install.sh SOURCE_DIR SCRATCH_DIR APP_ID
 set -euo pipefail
-build=$(cd "$1" && pwd) app_id=$2
-scratch="$build/install-check"
+source=$(cd "$1" && pwd) scratch=$2 app_id=$3
 rm -rf "$scratch" && mkdir -p "$scratch"
+scratch=$(cd "$scratch" && pwd)
 
 expected=(
     usr/bin/veltrane
@@ -13,6 +15,9 @@ expected=(
     "usr/share/metainfo/$app_id.metainfo.xml"
     "usr/share/icons/hicolor/32x32/apps/$app_id.png"
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    usr/share/man/man1/veltrane.1.gz
+    usr/share/doc/veltrane/changelog.gz
+    usr/share/doc/veltrane/copyright
 )
 check_tree() { # root
     local file
@@ -25,23 +30,44 @@ check_tree() { # root
         { echo "the icon is not 32 x 32" >&2; exit 1; }
 }
 
+echo "== a packager's build: cmake -B, tests and benchmarks off"
+# Debian's hardening flags, as a Debian package build passes them.
+export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+cmake -S "$source" -B "$scratch/build" -DVELTRANE_BUILD_TESTS=OFF \
+    -DVELTRANE_BUILD_BENCHMARKS=OFF > /dev/null
+if grep -E '^(GTest|benchmark|Qt6Test)_DIR:' "$scratch/build/CMakeCache.txt"; then
+    echo "a build without tests and benchmarks looked for their libraries" >&2
+    exit 1
+fi
+cmake --build "$scratch/build" -j "$(nproc)" > /dev/null
+
 echo "== cmake --install"
-cmake --install "$build" --prefix "$scratch/install/usr" > /dev/null
+cmake --install "$scratch/build" --prefix "$scratch/install/usr" > /dev/null
 check_tree "$scratch/install"
 
 echo "== cpack"
-(cd "$build" && cpack -G DEB -B "$scratch/package" > /dev/null)
+(cd "$scratch/build" && cpack -G DEB -B "$scratch/package" > /dev/null)
 deb=$(ls "$scratch"/package/veltrane_*.deb)
 dpkg-deb -c "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 fonts-dejavu-extra qt6-qpa-plugins; do
+for needed in libqt6widgets6 libqt6gui6 fonts-dejavu-extra; do
     grep -q "$needed" <<< "$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
 done
 dpkg-deb -x "$deb" "$scratch/deb-root"
 check_tree "$scratch/deb-root"
 file "$scratch/deb-root/usr/bin/veltrane" | grep -q ', stripped' ||
     { echo "the packaged program is not stripped" >&2; exit 1; }
+
+echo "== lintian"
+# Fails on any error or warning; informational tags are shown.
+status=0
+report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
+grep -v 'running with root privileges' <<< "$report" || true
+[ "$status" -eq 0 ] || { echo "lintian found an error or a warning" >&2; exit 1; }
+echo "lintian: no error, no warning"
+
 # Resolves against this machine's packages without touching it.
 if apt-get install --simulate "$deb" > "$scratch/simulate.log" 2>&1; then
     grep -E '^Inst veltrane' "$scratch/simulate.log"
