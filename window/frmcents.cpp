@@ -9,6 +9,7 @@
 #include "window/helptext.h"
 #include "window/images/veltrane.xpm"
 #include "window/questionmark.h"
+#include "window/titlebar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +56,18 @@ QFont designFont(qreal pointSize, bool bold)
     return font;
 }
 
+// On Wayland the window draws its own caption (see TitleBar), and the
+// controls sit below it.
+bool ownCaption() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+int captionHeight() { return ownCaption() ? TitleBar::kHeight : 0; }
+
+// A control's place in the client area, below the caption where the window
+// draws its own.
+QRect clientRect(int left, int top, int width, int height)
+{
+    return twipsRect(left, top, width, height).translated(0, captionHeight());
+}
+
 QLabel *caption(const QString &text, const QRect &geometry, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -67,8 +80,8 @@ QLabel *caption(const QString &text, const QRect &geometry, QWidget *parent)
 
 FrmCents::FrmCents(QWidget *parent)
     : QWidget(parent)
-    , Label1(caption(QStringLiteral("Enter Fraction (a/b)"), twipsRect(0, 60, 1455, 255), this))
-    , Label2(caption(QStringLiteral("Cents"), twipsRect(1800, 60, 615, 255), this))
+    , Label1(caption(QStringLiteral("Enter Fraction (a/b)"), clientRect(0, 60, 1455, 255), this))
+    , Label2(caption(QStringLiteral("Cents"), clientRect(1800, 60, 615, 255), this))
     , txtFrac(new QLineEdit(this))
     , lblAns(new QLabel(this))
     , Image1(new QuestionMark(this))
@@ -81,21 +94,29 @@ FrmCents::FrmCents(QWidget *parent)
     // The pictures are compiled in as XPM: reading them needs no image reader,
     // whose plugins would cost start-up time.
     setWindowIcon(QPixmap(veltrane_xpm));
+    // A window of fixed size has nothing to maximize. Where the window draws
+    // its own caption, the desktop draws none.
+    const Qt::WindowFlags withoutMaximize =
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(Qt::Window | (ownCaption() ? Qt::FramelessWindowHint : withoutMaximize));
     // The client area goes to its place; move() would place the frame there.
     setGeometry(QRect(QPoint(px(1440), px(2835)), compactSize()));
     setFixedSize(compactSize());
+    if (ownCaption())
+        new TitleBar(this);
 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
 
     txtFrac->setObjectName(QStringLiteral("txtFrac"));
-    txtFrac->setGeometry(twipsRect(0, 360, 1335, 420));
+    txtFrac->setGeometry(clientRect(0, 360, 1335, 420));
     txtFrac->setFont(designFont(9.75, true));
     Label1->setBuddy(txtFrac);
 
     // The answer field keeps dark text on white under any desktop theme.
     lblAns->setObjectName(QStringLiteral("lblAns"));
-    lblAns->setGeometry(twipsRect(1440, 360, 1455, 375));
+    lblAns->setGeometry(clientRect(1440, 360, 1455, 375));
     lblAns->setFont(designFont(12, true));
     lblAns->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblAns->setLineWidth(1);
@@ -111,14 +132,14 @@ FrmCents::FrmCents(QWidget *parent)
     lblAns->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twipsRect(2640, 0, 270, 270));
+    Image1->setGeometry(clientRect(2640, 0, 270, 270));
     Image1->setAccessibleName(tr("Help"));
     Image1->setToolTip(tr("Help (F1)"));
 
     // The help panel lies below the compact client area; only the window's
     // size uncovers it.
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twipsRect(120, 960, 6375, 3255));
+    Picture1->setGeometry(clientRect(120, 960, 6375, 3255));
     Picture1->setFont(designFont(9.75, true));
     Picture1->setAccessibleName(tr("Help"));
 
@@ -149,12 +170,12 @@ void FrmCents::load()
 
 float FrmCents::getval(const QString &x) { return calc::getval(calcText(x)); }
 
-QSize FrmCents::compactSize() { return clientSize(3030.0f, 1215.0f); }
+QSize FrmCents::compactSize() { return clientSize(3030.0f, 1215.0f) + QSize(0, captionHeight()); }
 
 QSize FrmCents::expandedSize() const
 {
     const float panelWidth = static_cast<float>(Picture1->width() * kTwipsPerPixel);
-    return clientSize(panelWidth + 200.0f, 4500.0f);
+    return clientSize(panelWidth + 200.0f, 4500.0f) + QSize(0, captionHeight());
 }
 
 bool FrmCents::eventFilter(QObject *watched, QEvent *event)
