@@ -13,7 +13,7 @@ build_packages=(g++ make cmake qt6-base-dev qt6-wayland libgtest-dev libgmock-de
     libbenchmark-dev fontconfig fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(clang-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
-    gir1.2-atspi-2.0 python3-xlib)
+    gir1.2-atspi-2.0 python3-xlib weston)
 jobs=$(nproc 2> /dev/null || echo 2)
 
 install_missing() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QWindow>
 
@@ -42,6 +43,14 @@ TitleBar::TitleBar(QWidget *window)
     connect(m_minimize, &QToolButton::clicked, window, &QWidget::showMinimized);
     connect(m_close, &QToolButton::clicked, window, &QWidget::close);
     setGeometry(0, 0, window->width(), kHeight);
+    window->installEventFilter(this); // to span the window's width as it changes
+}
+
+bool TitleBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        resize(static_cast<QResizeEvent *>(event)->size().width(), kHeight);
+    return false;
 }
 
 void TitleBar::mousePressEvent(QMouseEvent *event)

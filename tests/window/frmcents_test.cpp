@@ -4,6 +4,7 @@
 #include "window/helppanel.h"
 #include "window/helptext.h"
 #include "window/questionmark.h"
+#include "window/titlebar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@ private slots:
     void helpPanelShowsItsFocus();
     void digitsOfAnyScript_data();
     void digitsOfAnyScript();
+    void ownCaptionReadsWhole();
     void keys_data();
     void keys();
     void enterIsNotSwallowed();
@@ -277,6 +279,30 @@ void TestFrmCents::digitsOfAnyScript()
     press(Qt::Key_Return);
     QCOMPARE(m_window->txtFrac->text(), typed);
     QCOMPARE(m_window->lblAns->text(), answer);
+}
+
+// The caption the window draws on Wayland: the whole name in the compact
+// width, no maximize, and as wide as the window when the help opens.
+void TestFrmCents::ownCaptionReadsWhole()
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Veltrane"));
+    window.resize(FrmCents::compactSize());
+    auto *bar = new TitleBar(&window);
+    window.show();
+    QCOMPARE(bar->caption()->text(), QStringLiteral("Veltrane"));
+    const QLabel *caption = bar->caption();
+    QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <=
+            caption->contentsRect().width());
+
+    QStringList buttons;
+    for (const QAbstractButton *button : bar->findChildren<QAbstractButton *>())
+        buttons.append(button->accessibleName());
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("Close window"), QStringLiteral("Minimize")}));
+
+    window.resize(430, 300);
+    QCOMPARE(bar->width(), 430);
 }
 
 void TestFrmCents::keys_data()
