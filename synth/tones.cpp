@@ -1,0 +1,103 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "synth/tones.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+namespace synth {
+
+namespace {
+
+// A tone with a few harmonics, as a bowed or blown instrument has: mistuned
+// intervals then beat audibly, where pure sine waves would hardly tell.
+constexpr std::array<double, 6> kHarmonics = {1.0, 0.5, 0.33, 0.25, 0.2, 0.16};
+constexpr double kFadeSeconds = 0.010; // no clicks at a tone's start and end
+
+// The loudest a sample can get is every harmonic of two tones at its peak at
+// once; scaling for that keeps every dyad below full scale, whatever its ratio.
+double gain()
+{
+    double sum = 0.0;
+    for (const double amplitude : kHarmonics)
+        sum += amplitude;
+    return 0.9 / (2.0 * sum);
+}
+
+// Some tones sounding together for a while.
+struct Moment {
+    std::vector<double> frequencies;
+    double seconds;
+};
+
+std::string reasonNotToPlay(double frequency)
+{
+    // to_chars, as the answer does: no locale's decimal comma.
+    std::array<char, 64> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), frequency,
+                                         std::chars_format::fixed, frequency < kLowest ? 2 : 0);
+    const std::string hertz = ec == std::errc{} ? std::string(buffer.data(), end) : "?";
+    if (!(frequency >= kLowest))
+        return "Not played: its tone, " + hertz +
+               " Hz, lies below the 20 Hz that ears hear as a pitch";
+    return "Not played: its tone, " + hertz + " Hz, lies above the 16 kHz that ears and speakers " +
+           "play well";
+}
+
+Sound render(const std::vector<Moment> &moments, int sampleRate)
+{
+    for (const Moment &moment : moments)
+        for (const double frequency : moment.frequencies)
+            if (!(frequency >= kLowest && frequency <= kHighest))
+                return {{}, reasonNotToPlay(frequency)};
+
+    const double rate = sampleRate;
+    const double nyquist = rate / 2.0;
+    const double level = gain();
+    Sound sound;
+    for (const Moment &moment : moments) {
+        const auto length = static_cast<std::size_t>(std::lround(moment.seconds * rate));
+        const auto fade = static_cast<std::size_t>(std::lround(kFadeSeconds * rate));
+        const std::size_t begin = sound.samples.size();
+        sound.samples.resize(begin + length, 0.0f);
+        for (const double frequency : moment.frequencies) {
+            for (std::size_t h = 0; h < kHarmonics.size(); ++h) {
+                const double partial = frequency * static_cast<double>(h + 1);
+                if (partial >= nyquist) // it would fold back as a false tone
+                    break;
+                const double step = 2.0 * std::numbers::pi * partial / rate;
+                for (std::size_t i = 0; i < length; ++i) {
+                    sound.samples[begin + i] += static_cast<float>(
+                        level * kHarmonics[h] * std::sin(step * static_cast<double>(i)));
+                }
+            }
+        }
+        // A raised-cosine fade in and out; the first and the last sample of
+        // each moment are silent.
+        for (std::size_t i = 0; i < fade && i < length; ++i) {
+            const double x = static_cast<double>(i) / static_cast<double>(fade);
+            const auto envelope = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
+            sound.samples[begin + i] *= envelope;
+            sound.samples[begin + length - 1 - i] *= envelope;
+        }
+    }
+    return sound;
+}
+
+} // namespace
+
+Sound playInterval(float ratio, double sa, int sampleRate)
+{
+    const double tone = sa * static_cast<double>(ratio);
+    return render({{{sa}, 0.6}, {{tone}, 0.6}, {{sa, tone}, 0.9}}, sampleRate);
+}
+
+Sound playAgainstEqualTemperament(float ratio, double equalTemperedRatio, double sa, int sampleRate)
+{
+    const double tone = sa * static_cast<double>(ratio);
+    return render({{{sa, tone}, 1.0}, {{sa, sa * equalTemperedRatio}, 1.0}}, sampleRate);
+}
+
+} // namespace synth

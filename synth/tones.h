@@ -1,0 +1,36 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+// The sound of an interval, as samples: standard C++ only, so that it can be
+// tested without a sound card and loaded by nothing but the program's sound
+// output.
+
+#include <string>
+#include <vector>
+
+namespace synth {
+
+// Sa, the fixed pitch that every interval is played from: middle C.
+inline constexpr double kSa = 261.63;
+// Tones outside this range are not played: below it they are a rumble, above
+// it a squeal that many ears and speakers do not render as a pitch.
+inline constexpr double kLowest = 20.0;
+inline constexpr double kHighest = 16000.0;
+
+// Mono samples in [-1, 1], or no samples and the reason in plain words.
+struct Sound {
+    std::vector<float> samples;
+    std::string reason;
+};
+
+// Sa, then the interval's tone (Sa times the ratio), then both together;
+// about two seconds in all. A ratio below 1 sounds downward.
+Sound playInterval(float ratio, double sa, int sampleRate);
+
+// The interval as a dyad with Sa, then the equal-tempered interval nearest to
+// it (`equalTemperedRatio`, 2 to the power of its semitones / 12) as a dyad
+// with Sa, so that the difference between the two can be heard.
+Sound playAgainstEqualTemperament(float ratio, double equalTemperedRatio, double sa,
+                                  int sampleRate);
+
+} // namespace synth

@@ -1,0 +1,181 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "synth/tones.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 48000;
+
+// The frequency of the component near `guess` in samples [begin, end): the
+// component's phase is measured in two Hann-windowed stretches 0.3 s apart,
+// and how far it turned between them tells the frequency to far below a
+// hundredth of a cent, where a spectrum's bins would be whole hertz apart.
+double measureFrequency(const std::vector<float> &samples, std::size_t begin, double guess)
+{
+    const auto stretch = static_cast<std::size_t>(0.1 * kRate);
+    const auto apart = static_cast<std::size_t>(0.3 * kRate);
+    const auto phaseAt = [&](std::size_t from) {
+        std::complex<double> sum;
+        for (std::size_t i = 0; i < stretch; ++i) {
+            const double n = static_cast<double>(from + i);
+            const double hann =
+                0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / stretch);
+            sum += static_cast<double>(samples[from + i]) * hann *
+                   std::polar(1.0, -2 * std::numbers::pi * guess * n / kRate);
+        }
+        return std::arg(sum);
+    };
+    double turned = phaseAt(begin + apart) - phaseAt(begin);
+    turned = std::remainder(turned, 2 * std::numbers::pi);
+    return guess + turned / (2 * std::numbers::pi * static_cast<double>(apart) / kRate);
+}
+
+// How loud the component at `frequency` is in samples [begin, begin + 0.1 s).
+double levelAt(const std::vector<float> &samples, std::size_t begin, double frequency,
+               int rate = kRate)
+{
+    const auto stretch = static_cast<std::size_t>(0.1 * rate);
+    std::complex<double> sum;
+    for (std::size_t i = 0; i < stretch; ++i) {
+        const double n = static_cast<double>(i);
+        sum += static_cast<double>(samples[begin + i]) *
+               std::polar(1.0, -2 * std::numbers::pi * frequency * n / rate);
+    }
+    return 2 * std::abs(sum) / static_cast<double>(stretch);
+}
+
+double cents(double a, double b) { return 1200 * std::log2(a / b); }
+
+struct IntervalCase {
+    const char *name;
+    float ratio;
+};
+
+void PrintTo(const IntervalCase &c, std::ostream *out) { *out << c.ratio; }
+
+class PlayInterval : public testing::TestWithParam<IntervalCase>
+{
+};
+
+TEST_P(PlayInterval, SoundsSaThenTheToneThenBoth)
+{
+    const float ratio = GetParam().ratio;
+    const synth::Sound sound = synth::playInterval(ratio, synth::kSa, kRate);
+    ASSERT_TRUE(sound.reason.empty()) << sound.reason;
+    const double seconds = static_cast<double>(sound.samples.size()) / kRate;
+    EXPECT_GT(seconds, 1.8);
+    EXPECT_LT(seconds, 2.4);
+
+    // Sa alone, then the tone alone, each measured from 0.1 s into its part.
+    const auto at = [](double second) { return static_cast<std::size_t>(second * kRate); };
+    const double sa = measureFrequency(sound.samples, at(0.1), synth::kSa);
+    const double tone = measureFrequency(sound.samples, at(0.7), synth::kSa * ratio);
+    EXPECT_NEAR(cents(sa, synth::kSa), 0.0, 0.01);
+    EXPECT_NEAR(cents(tone / sa, static_cast<double>(ratio)), 0.0, 0.01);
+
+    // Then both at once.
+    EXPECT_GT(levelAt(sound.samples, at(1.5), synth::kSa), 0.05);
+    EXPECT_GT(levelAt(sound.samples, at(1.5), synth::kSa * ratio), 0.05);
+
+    float peak = 0;
+    for (const float sample : sound.samples)
+        peak = std::max(peak, std::abs(sample));
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_EQ(sound.samples.front(), 0.0f);
+    EXPECT_EQ(sound.samples.back(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, PlayInterval,
+                         testing::Values(IntervalCase{"Fifth", 3.0f / 2.0f},
+                                         IntervalCase{"MajorThird", 5.0f / 4.0f},
+                                         IntervalCase{"HarmonicSeventh", 7.0f / 4.0f},
+                                         IntervalCase{"FifthDown", 2.0f / 3.0f},
+                                         IntervalCase{"SyntonicComma", 81.0f / 80.0f},
+                                         IntervalCase{"Octave", 2.0f}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// Where one part ends and the next begins, both fade to silence: no click.
+TEST(PlayInterval, NoClicksWhereTonesStartAndStop)
+{
+    const synth::Sound sound = synth::playInterval(1.5f, synth::kSa, kRate);
+    for (const double second : {0.6, 1.2}) {
+        const auto boundary = static_cast<std::size_t>(second * kRate);
+        for (std::size_t i = boundary - 5; i < boundary + 5; ++i)
+            EXPECT_LT(std::abs(sound.samples[i]), 0.01f) << "at sample " << i;
+    }
+}
+
+TEST(PlayAgainstEqualTemperament, SoundsTheIntervalThenItsTemperedNeighbour)
+{
+    const double tempered = std::pow(2.0, 7.0 / 12.0);
+    const synth::Sound sound =
+        synth::playAgainstEqualTemperament(1.5f, tempered, synth::kSa, kRate);
+    ASSERT_TRUE(sound.reason.empty());
+    // Each a dyad with Sa; the two upper tones are 1.96 cents apart.
+    const double just = measureFrequency(sound.samples, 4800, synth::kSa * 1.5);
+    const double equal = measureFrequency(sound.samples, 48000 + 4800, synth::kSa * tempered);
+    EXPECT_NEAR(cents(just, synth::kSa * 1.5), 0.0, 0.01);
+    EXPECT_NEAR(cents(equal, synth::kSa * tempered), 0.0, 0.01);
+    EXPECT_GT(levelAt(sound.samples, 48000 + 4800, synth::kSa), 0.05);
+}
+
+// Harmonics above half the sample rate would fold back as false tones.
+TEST(PlayInterval, NoHarmonicAboveNyquist)
+{
+    const int rate = 22050;
+    const synth::Sound sound = synth::playInterval(30.0f, synth::kSa, rate); // 7849 Hz
+    ASSERT_TRUE(sound.reason.empty());
+    // Its second harmonic, 15698 Hz, would fold back to 6352 Hz.
+    const auto toneAlone = static_cast<std::size_t>(0.7 * rate);
+    EXPECT_GT(levelAt(sound.samples, toneAlone, synth::kSa * 30, rate), 0.05);
+    EXPECT_LT(levelAt(sound.samples, toneAlone, rate - 2 * synth::kSa * 30, rate), 0.001);
+}
+
+struct OutOfRangeCase {
+    const char *name;
+    float ratio;
+    std::string reason;
+};
+
+void PrintTo(const OutOfRangeCase &c, std::ostream *out) { *out << c.ratio; }
+
+class OutOfRange : public testing::TestWithParam<OutOfRangeCase>
+{
+};
+
+TEST_P(OutOfRange, PlaysNothingAndSaysWhy)
+{
+    const OutOfRangeCase &c = GetParam();
+    const synth::Sound sound = synth::playInterval(c.ratio, synth::kSa, kRate);
+    EXPECT_TRUE(sound.samples.empty());
+    EXPECT_EQ(sound.reason, c.reason);
+    const synth::Sound against =
+        synth::playAgainstEqualTemperament(c.ratio, 1.0, synth::kSa, kRate);
+    EXPECT_TRUE(against.samples.empty());
+    EXPECT_EQ(against.reason, c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, OutOfRange,
+    testing::Values(
+        OutOfRangeCase{"Million", 1e6f,
+                       "Not played: its tone, 261630000 Hz, lies above the 16 kHz that ears and "
+                       "speakers play well"},
+        OutOfRangeCase{"Thousandth", 1e-3f,
+                       "Not played: its tone, 0.26 Hz, lies below the 20 Hz that ears hear as "
+                       "a pitch"},
+        OutOfRangeCase{"JustAbove16kHz", 62.0f,
+                       "Not played: its tone, 16221 Hz, lies above the 16 kHz that ears and "
+                       "speakers play well"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
