@@ -14,4 +14,8 @@ namespace calc {
 // `cents` is the unrounded value of which the answer field shows two decimals.
 std::string intervalInsight(double cents, float ratio);
 
+// The step of the 12-tone equal-tempered scale nearest to an interval, in
+// semitones from Sa (negative below it): the step that the words name.
+long long nearestStep(double cents);
+
 } // namespace calc

@@ -32,7 +32,7 @@ struct Moment {
     double seconds;
 };
 
-std::string reasonNotToPlay(double frequency)
+std::string reasonNotToPlayTone(double frequency)
 {
     // to_chars, as the answer does: no locale's decimal comma.
     std::array<char, 64> buffer{};
@@ -46,12 +46,14 @@ std::string reasonNotToPlay(double frequency)
            "play well";
 }
 
+bool audible(double frequency) { return frequency >= kLowest && frequency <= kHighest; }
+
 Sound render(const std::vector<Moment> &moments, int sampleRate)
 {
     for (const Moment &moment : moments)
         for (const double frequency : moment.frequencies)
-            if (!(frequency >= kLowest && frequency <= kHighest))
-                return {{}, reasonNotToPlay(frequency)};
+            if (!audible(frequency))
+                return {{}, reasonNotToPlayTone(frequency)};
 
     const double rate = sampleRate;
     const double nyquist = rate / 2.0;
@@ -87,6 +89,12 @@ Sound render(const std::vector<Moment> &moments, int sampleRate)
 }
 
 } // namespace
+
+std::string reasonNotToPlay(float ratio, double sa)
+{
+    const double tone = sa * static_cast<double>(ratio);
+    return audible(tone) ? std::string() : reasonNotToPlayTone(tone);
+}
 
 Sound playInterval(float ratio, double sa, int sampleRate)
 {

@@ -23,6 +23,10 @@ struct Sound {
     std::string reason;
 };
 
+// Why the interval of `ratio` from `sa` would not be played, in plain words;
+// empty when it would.
+std::string reasonNotToPlay(float ratio, double sa);
+
 // Sa, then the interval's tone (Sa times the ratio), then both together;
 // about two seconds in all. A ratio below 1 sounds downward.
 Sound playInterval(float ratio, double sa, int sampleRate);

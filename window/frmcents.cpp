@@ -4,6 +4,10 @@
 #include "calc/cents.h"
 #include "calc/getval.h"
 #include "calc/insight.h"
+#include "sound/player.h"
+#include "sound/soundoutput.h"
+#include "synth/tones.h"
+#include "window/actionlabelaccessible.h"
 #include "window/entrytext.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
@@ -19,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -88,6 +95,9 @@ FrmCents::FrmCents(QWidget *parent)
     , Picture1(new HelpPanel(this))
     , cmdClose(new QPushButton(tr("&Close"), Picture1))
     , m_copyAnswer(new QAction(tr("Copy"), lblAns))
+    , m_play(new QAction(tr("Play"), this))
+    , m_playAgainstEqualTemperament(new QAction(tr("Play against equal temperament"), this))
+    , m_player(new Player(this))
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));
@@ -127,9 +137,17 @@ FrmCents::FrmCents(QWidget *parent)
     lblAns->setAutoFillBackground(true);
     lblAns->setFocusPolicy(Qt::NoFocus);
     Label2->setBuddy(lblAns);
-    m_copyAnswer->setEnabled(false);
-    lblAns->addAction(m_copyAnswer);
+    // What the answer's menu offers, a screen reader offers as its actions.
+    lblAns->setProperty("accessibleActions", true);
+    ActionLabelAccessible::install();
+    // Ctrl+P works wherever the focus is in the window; the entry box uses
+    // no Ctrl+P of its own.
+    m_play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_play->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_play);
+    lblAns->addActions({m_copyAnswer, m_play, m_playAgainstEqualTemperament});
     lblAns->setContextMenuPolicy(Qt::ActionsContextMenu);
+    showAnswer({}, {}); // nothing to copy or play yet
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(clientRect(2640, 0, 270, 270));
@@ -155,11 +173,17 @@ FrmCents::FrmCents(QWidget *parent)
     // it is for, so a control added later needs no registration.
     qApp->installEventFilter(this);
 
-    connect(txtFrac, &QLineEdit::textChanged, this, [this] { showAnswer({}, {}); });
+    connect(txtFrac, &QLineEdit::textChanged, this, [this] {
+        showAnswer({}, {});
+        m_player->stop();
+    });
     connect(Image1, &QAbstractButton::clicked, this, &FrmCents::image1Click);
     connect(cmdClose, &QAbstractButton::clicked, this, &FrmCents::cmdCloseClick);
     connect(m_copyAnswer, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(lblAns->text()); });
+    connect(m_play, &QAction::triggered, this, [this] { playAnswer(false); });
+    connect(m_playAgainstEqualTemperament, &QAction::triggered, this, [this] { playAnswer(true); });
+    connect(m_player, &Player::failed, this, &FrmCents::setSoundNote);
 }
 
 void FrmCents::load()
@@ -215,9 +239,49 @@ void FrmCents::txtFracKeyDown(const QKeyEvent &event)
         return;
     // With no answer the field is left alone: it is already empty, since the
     // edit that led to this text cleared it.
-    if (const auto answer = calc::centsAnswer(calcText(txtFrac->text())))
-        showAnswer(QString::fromStdString(answer->text),
-                   QString::fromStdString(calc::intervalInsight(answer->cents, answer->ratio)));
+    const auto answer = calc::centsAnswer(calcText(txtFrac->text()));
+    if (!answer)
+        return;
+    const std::string whyNot = synth::reasonNotToPlay(answer->ratio, synth::kSa);
+    const QString sound = whyNot.empty()
+                              ? tr("Ctrl+P plays it from Sa, middle C (%1 Hz)").arg(synth::kSa)
+                              : QString::fromStdString(whyNot);
+    showAnswer(QString::fromStdString(answer->text),
+               QString::fromStdString(calc::intervalInsight(answer->cents, answer->ratio)) +
+                   QLatin1Char('\n') + sound);
+}
+
+void FrmCents::playAnswer(bool againstEqualTemperament)
+{
+    if (lblAns->text().isEmpty())
+        return;
+    const auto answer = calc::centsAnswer(calcText(txtFrac->text()));
+    if (!answer)
+        return;
+    const double equalTempered =
+        std::exp2(static_cast<double>(calc::nearestStep(answer->cents)) / 12.0);
+    synth::Sound sound =
+        againstEqualTemperament
+            ? synth::playAgainstEqualTemperament(answer->ratio, equalTempered, synth::kSa,
+                                                 SoundOutput::kSampleRate)
+            : synth::playInterval(answer->ratio, synth::kSa, SoundOutput::kSampleRate);
+    if (sound.samples.empty()) {
+        setSoundNote(QString::fromStdString(sound.reason));
+        return;
+    }
+    m_player->play(std::move(sound.samples));
+}
+
+void FrmCents::setSoundNote(const QString &note)
+{
+    if (lblAns->text().isEmpty()) // the answer went while the sound was tried
+        return;
+    QStringList lines = lblAns->toolTip().split(QLatin1Char('\n'));
+    lines.last() = note;
+    const QString words = lines.join(QLatin1Char('\n'));
+    lblAns->setToolTip(words);
+    lblAns->setAccessibleDescription(words);
+    QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), words, lblAns);
 }
 
 void FrmCents::showAnswer(const QString &answer, const QString &insight)
@@ -225,7 +289,8 @@ void FrmCents::showAnswer(const QString &answer, const QString &insight)
     lblAns->setText(answer);
     lblAns->setToolTip(insight);
     lblAns->setAccessibleDescription(insight);
-    m_copyAnswer->setEnabled(!answer.isEmpty());
+    for (QAction *action : {m_copyAnswer, m_play, m_playAgainstEqualTemperament})
+        action->setEnabled(!answer.isEmpty());
 }
 
 void FrmCents::image1Click()

@@ -4,12 +4,15 @@
 // The one window. The flow of a calculation:
 //   Enter in txtFrac -> getval(entry text) -> ratio value -> cents -> answer text
 //   in lblAns (and words on the interval in its tooltip),
-// and every change of txtFrac clears lblAns, so an answer on display always
-// belongs to the text above it. Esc anywhere in the window clears the entry.
+// and every change of txtFrac clears lblAns (and stops a sound), so an answer
+// on display always belongs to the text above it. Esc anywhere in the window
+// clears the entry. Play (Ctrl+P, or the answer's menu) sounds the interval
+// on display.
 
 #include <QWidget>
 
 class HelpPanel;
+class Player;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -58,7 +61,15 @@ private:
     void showAnswer(const QString &answer, const QString &insight);
     void image1Click();
     void cmdCloseClick();
+    // Sounds the interval on display: from Sa, or against its nearest
+    // equal-tempered neighbour.
+    void playAnswer(bool againstEqualTemperament);
+    // The last line of the answer's tooltip, which speaks of its sound.
+    void setSoundNote(const QString &note);
     void panelTakesFocus(bool inView);
 
     QAction *m_copyAnswer;
+    QAction *m_play;
+    QAction *m_playAgainstEqualTemperament;
+    Player *m_player;
 };

@@ -70,6 +70,7 @@ TEST_P(PlayInterval, SoundsSaThenTheToneThenBoth)
     const float ratio = GetParam().ratio;
     const synth::Sound sound = synth::playInterval(ratio, synth::kSa, kRate);
     ASSERT_TRUE(sound.reason.empty()) << sound.reason;
+    EXPECT_EQ(synth::reasonNotToPlay(ratio, synth::kSa), "");
     const double seconds = static_cast<double>(sound.samples.size()) / kRate;
     EXPECT_GT(seconds, 1.8);
     EXPECT_LT(seconds, 2.4);
@@ -162,6 +163,7 @@ TEST_P(OutOfRange, PlaysNothingAndSaysWhy)
         synth::playAgainstEqualTemperament(c.ratio, 1.0, synth::kSa, kRate);
     EXPECT_TRUE(against.samples.empty());
     EXPECT_EQ(against.reason, c.reason);
+    EXPECT_EQ(synth::reasonNotToPlay(c.ratio, synth::kSa), c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(

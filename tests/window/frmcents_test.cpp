@@ -1,4 +1,6 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "sound/player.h"
+#include "sound/soundoutput.h"
 #include "window/entrytext.h"
 #include "window/frmcents.h"
 #include "window/helppanel.h"
@@ -6,6 +8,8 @@
 #include "window/questionmark.h"
 #include "window/titlebar.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +26,7 @@ class TestFrmCents : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -55,6 +60,12 @@ private slots:
     void longPasteIsCutAtTheEntryLimit();
     void f1OpensTheHelpLikeTheQuestionMark();
     void copyPutsTheAnswerOnTheClipboard();
+    void playSoundsTheIntervalOnDisplay_data();
+    void playSoundsTheIntervalOnDisplay();
+    void playNeedsAPlayableAnswer_data();
+    void playNeedsAPlayableAnswer();
+    void anEditStopsTheSound();
+    void noSoundServerIsToldAndTheWindowGoesOn();
     void readableUnderADarkPalette_data();
     void readableUnderADarkPalette();
     void answerCarriesWordsOnTheInterval_data();
@@ -70,6 +81,13 @@ private:
 
     std::unique_ptr<FrmCents> m_window;
 };
+
+void TestFrmCents::initTestCase()
+{
+    // No test here plays through a real sound server: the one that the real
+    // output plugin would reach is one that is not there.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/veltrane-test");
+}
 
 void TestFrmCents::init()
 {
@@ -602,19 +620,148 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
 {
     QCOMPARE(m_window->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction *> actions = m_window->lblAns->actions();
-    QCOMPARE(actions.size(), 1);
+    QStringList texts;
+    for (const QAction *action : actions) {
+        texts.append(action->text());
+        QVERIFY(!action->isEnabled()); // nothing to copy or play yet
+    }
+    QCOMPARE(texts, QStringList({"Copy", "Play", "Play against equal temperament"}));
     QAction *copy = actions.first();
-    QCOMPARE(copy->text(), QStringLiteral("Copy"));
-    QVERIFY(!copy->isEnabled()); // nothing to copy yet
 
     type(QStringLiteral("4/3"));
     press(Qt::Key_Return);
-    QVERIFY(copy->isEnabled());
+    for (const QAction *action : actions)
+        QVERIFY(action->isEnabled());
     copy->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("498.05"));
 
     type(QStringLiteral("x"));
-    QVERIFY(!copy->isEnabled());
+    for (const QAction *action : actions)
+        QVERIFY(!action->isEnabled());
+}
+
+namespace {
+
+// Takes what the window plays, instead of a sound card.
+class FakeOutput : public SoundOutput
+{
+public:
+    std::vector<std::size_t> played; // the length of each sound
+    int stops = 0;
+
+    void play(std::vector<float> samples, std::function<void(const QString &)>) override
+    {
+        played.push_back(samples.size());
+    }
+    void stop() override { ++stops; }
+};
+
+} // namespace
+
+void TestFrmCents::playSoundsTheIntervalOnDisplay_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("Ctrl+P in the entry") << "Ctrl+P" << 2.1;
+    QTest::newRow("Ctrl+P on the help panel") << "Ctrl+P on the panel" << 2.1;
+    QTest::newRow("menu: Play") << "Play" << 2.1;
+    QTest::newRow("menu: against equal temperament") << "Play against equal temperament" << 2.0;
+    QTest::newRow("screen reader: Play") << "accessible Play" << 2.1;
+}
+
+void TestFrmCents::playSoundsTheIntervalOnDisplay()
+{
+    QFETCH(QString, how);
+    QFETCH(double, seconds);
+    FakeOutput output;
+    m_window->findChild<Player *>()->setOutput(&output);
+
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    if (how.startsWith(QLatin1String("Ctrl+P"))) {
+        if (how.endsWith(QLatin1String("panel"))) {
+            press(Qt::Key_F1);
+            press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), m_window->Picture1);
+        }
+        press(Qt::Key_P, Qt::ControlModifier);
+    } else if (how.startsWith(QLatin1String("accessible "))) {
+        QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(m_window->lblAns);
+        QCOMPARE(answer->text(QAccessible::Name), QStringLiteral("701.96"));
+        QAccessibleActionInterface *actions = answer->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QStringLiteral("Play")));
+        QCOMPARE(actions->keyBindingsForAction(QStringLiteral("Play")), QStringList{"Ctrl+P"});
+        actions->doAction(how.mid(11));
+    } else {
+        for (QAction *action : m_window->lblAns->actions())
+            if (action->text() == how)
+                action->trigger();
+    }
+    QCOMPARE(output.played.size(), std::size_t(1));
+    QVERIFY(qAbs(double(output.played.front()) / SoundOutput::kSampleRate - seconds) < 0.01);
+    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96")); // playing changes nothing
+    QCOMPARE(m_window->txtFrac->text(), QStringLiteral("3/2"));
+}
+
+void TestFrmCents::playNeedsAPlayableAnswer_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no answer") << "5*0"
+                               << "";
+    QTest::newRow("too high") << "1e6"
+                              << "Not played: its tone, 261630000 Hz, lies above the 16 kHz that "
+                                 "ears and speakers play well";
+    QTest::newRow("too low") << "1/1000"
+                             << "Not played: its tone, 0.26 Hz, lies below the 20 Hz that ears "
+                                "hear as a pitch";
+}
+
+void TestFrmCents::playNeedsAPlayableAnswer()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, note);
+    FakeOutput output;
+    m_window->findChild<Player *>()->setOutput(&output);
+
+    type(typed);
+    press(Qt::Key_Return);
+    press(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(output.played.empty());
+    if (!note.isEmpty())
+        QVERIFY(m_window->lblAns->toolTip().endsWith(QLatin1Char('\n') + note));
+}
+
+void TestFrmCents::anEditStopsTheSound()
+{
+    FakeOutput output;
+    m_window->findChild<Player *>()->setOutput(&output);
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    press(Qt::Key_P, Qt::ControlModifier);
+    const int stopsWhilePlaying = output.stops;
+    type(QStringLiteral("x"));
+    QCOMPARE(output.stops, stopsWhilePlaying + 1);
+    press(Qt::Key_Escape);
+    QCOMPARE(output.stops, stopsWhilePlaying + 2);
+}
+
+// The real output plugin, with no sound server to reach: Play says so within
+// a second, and the window goes on working.
+void TestFrmCents::noSoundServerIsToldAndTheWindowGoesOn()
+{
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    press(Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_window->lblAns->toolTip().endsWith(QLatin1String("\nNo sound output found")), 1000);
+    QVERIFY(
+        m_window->lblAns->accessibleDescription().endsWith(QLatin1String("No sound output found")));
+
+    type(QStringLiteral("*4/3"));
+    press(Qt::Key_Return);
+    QCOMPARE(m_window->lblAns->text(), QStringLiteral("1200.00"));
 }
 
 void TestFrmCents::readableUnderADarkPalette_data()
@@ -660,7 +807,8 @@ void TestFrmCents::answerCarriesWordsOnTheInterval_data()
     QTest::addColumn<QString>("words");
     QTest::newRow("just fifth") << "3/2"
                                 << "3/2 just perfect fifth (Pa)\n"
-                                   "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament";
+                                   "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament\n"
+                                   "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
     QTest::newRow("no answer, no words") << "5*0"
                                          << "";
 }

@@ -1,0 +1,32 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+// What the window asks of a sound output. The output itself is a plugin that
+// is loaded on the first Play, so that start-up never maps the audio
+// libraries (Qt Multimedia, PulseAudio's client) that most runs never use.
+
+#include <QString>
+#include <QtPlugin>
+
+#include <functional>
+#include <vector>
+
+class SoundOutput
+{
+public:
+    // The rate of the samples that play() takes.
+    static constexpr int kSampleRate = 48000;
+
+    virtual ~SoundOutput() = default;
+
+    // Starts playing mono samples in [-1, 1] and returns at once; what still
+    // sounds stops first. When no sound can be made, `failed` is called with
+    // a message for the user, on the thread that called play(), within a
+    // second.
+    virtual void play(std::vector<float> samples, std::function<void(const QString &)> failed) = 0;
+    // Stops what sounds, at once.
+    virtual void stop() = 0;
+};
+
+#define SoundOutput_iid "org.example.Veltrane.SoundOutput/1"
+Q_DECLARE_INTERFACE(SoundOutput, SoundOutput_iid)
