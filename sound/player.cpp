@@ -11,6 +11,8 @@ Player::Player(QObject *parent)
     : QObject(parent)
 {}
 
+Player::~Player() { stop(); }
+
 SoundOutput *Player::output()
 {
     if (m_output || m_loader.isLoaded())

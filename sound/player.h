@@ -16,6 +16,9 @@ class Player : public QObject
 
 public:
     explicit Player(QObject *parent = nullptr);
+    // Stops what sounds: the sound server's stream must end while the
+    // application (and Qt Multimedia's connection to the server) still lives.
+    ~Player() override;
 
     void play(std::vector<float> samples);
     // Stops what sounds; does nothing (and loads nothing) before the first play().

@@ -33,15 +33,14 @@ void QtAudioOutput::play(std::vector<float> samples, std::function<void(const QS
     m_buffer.setData(m_bytes);
     m_buffer.open(QIODevice::ReadOnly);
     m_sink = std::make_unique<QAudioSink>(device, format);
-    // A short buffer: the sound starts soon after the key.
-    m_sink->setBufferSize(kSampleRate / 50 * static_cast<qsizetype>(sizeof(float)));
-    connect(m_sink.get(), &QAudioSink::stateChanged, this, [this, noOutput](QAudio::State state) {
-        if (!m_sink)
-            return;
-        if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError)
+    // The sink's own buffer size: with a smaller one, Qt 6.4's PulseAudio
+    // sink never starts writing.
+    // Played to the end, the sink goes idle and is left so: the server still
+    // plays what it holds. The next play() or stop() ends it.
+    connect(m_sink.get(), &QAudioSink::stateChanged, this, [this, noOutput] {
+        if (m_sink && m_sink->error() != QAudio::NoError &&
+            m_sink->error() != QAudio::UnderrunError)
             noOutput();
-        else if (state == QAudio::IdleState) // played to the end
-            QTimer::singleShot(0, this, [this] { stop(); });
     });
     m_sink->start(&m_buffer);
     if (m_sink && m_sink->error() != QAudio::NoError)

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Hears Veltrane for real: a private PulseAudio with a null sink, a private X
+# server, the real program playing 3/2, and the sink's monitor recorded with
+# parec and analysed.
+#   run.sh PROGRAM
+# Exit 77 (skipped, and said so) only when the sound server cannot start here.
+set -euo pipefail
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+. "$here/pulse.sh"
+. "$here/../../scripts/xvfb.sh"
+trap 'stop_private_xvfb; stop_private_pulse' EXIT
+start_private_pulse || exit 77
+start_private_xvfb
+
+export QT_QPA_PLATFORM=xcb
+/usr/bin/python3 "$here/hear_interval.py" "$program"
