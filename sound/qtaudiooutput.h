@@ -3,12 +3,13 @@
 
 #include "sound/soundoutput.h"
 
-#include <QBuffer>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
 class QAudioSink;
+class QIODevice;
 
 // Plays through Qt Multimedia's QAudioSink, which goes to the desktop's sound
 // server (PulseAudio, or PipeWire's PulseAudio service).
@@ -26,7 +27,12 @@ public:
     void stop() override;
 
 private:
+    // Writes as much of the sound as the sink takes now.
+    void feed();
+
     std::unique_ptr<QAudioSink> m_sink;
+    QIODevice *m_device = nullptr; // the sink's, while it plays
     QByteArray m_bytes;
-    QBuffer m_buffer;
+    qsizetype m_written = 0;
+    QTimer m_feeder;
 };
