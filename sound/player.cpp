@@ -37,18 +37,14 @@ SoundOutput *Player::output()
     return m_output;
 }
 
-#include <QElapsedTimer>
 void Player::play(std::vector<float> samples)
 {
-    QElapsedTimer t; t.start();
     SoundOutput *sound = output();
-    qWarning("load %lld ms", t.elapsed());
     if (!sound) {
         emit failed(tr("No sound output found"));
         return;
     }
     sound->play(std::move(samples), [this](const QString &message) { emit failed(message); });
-    qWarning("play %lld ms", t.elapsed());
 }
 
 void Player::stop()
