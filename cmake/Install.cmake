@@ -52,6 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELTRANE_HOMEPAGE}")
 # is no library, so it is named here; it brings fonts-dejavu-core along.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra")
-# A native window on a Wayland desktop; X11 (or XWayland) needs nothing more.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# A native window on a Wayland desktop (X11 or XWayland needs nothing more),
+# and a sound server for Play; without one, Play says so.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, pulseaudio | pipewire-pulse")
 include(CPack)

@@ -3,8 +3,8 @@
 #   bash scripts/dev.sh run    starts Veltrane
 #   bash scripts/dev.sh test   runs every test: the everyday build, the
 #                              sanitizer build and a bounded fuzz run
-#   bash scripts/dev.sh bench [calc|keys|startup]
-#                              runs the benchmarks (all three by default)
+#   bash scripts/dev.sh bench [calc|keys|startup|sound]
+#                              runs the benchmarks (all four by default)
 # Works as root, or as a user who may sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,9 +67,10 @@ bench)
     case "${2:-all}" in calc | all) build/bench/calc_bench ;; esac
     case "${2:-all}" in keys | all) QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench ;; esac
     case "${2:-all}" in startup | all) bash bench/startup.sh 20 ;; esac
+    case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
     ;;
 *)
-    echo "usage: bash scripts/dev.sh run|test|bench [calc|keys|startup]" >&2
+    echo "usage: bash scripts/dev.sh run|test|bench [calc|keys|startup|sound]" >&2
     exit 2
     ;;
 esac

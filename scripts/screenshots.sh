@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ from the real program on a private X server:
-# an answer, the help panel, the same at scale factor 2, the answer's tooltip,
-# and a dark theme.
+# an answer, the help panel, the same at scale factor 2, the answer's tooltip
+# and menu, and a dark theme.
 #   bash scripts/screenshots.sh [OUTDIR]      (default docs)
 # Needs the everyday build (bash scripts/dev.sh test makes it) and
 # xvfb xdotool x11-utils imagemagick.
@@ -41,7 +41,10 @@ shoot() {
         sleep 0.5
         xdotool mousemove --window "$window" 140 36 sleep 0.1 mousemove_relative 1 1
         sleep 2
-        import -window root -crop 540x90+90+185 +repage "$prefix-tooltip.png"
+        import -window root -crop 540x110+90+185 +repage "$prefix-tooltip.png"
+        xdotool click 3 # the answer's menu: Copy, Play, Play against equal temperament
+        sleep 0.7
+        import -window root -crop 480x120+90+185 +repage "$prefix-menu.png"
     fi
     kill "$program"
     wait "$program" 2> /dev/null || true

@@ -28,6 +28,11 @@ check_tree() { # root
     appstreamcli validate --no-net "$1/usr/share/metainfo/$app_id.metainfo.xml"
     file "$1/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '32 x 32' ||
         { echo "the icon is not 32 x 32" >&2; exit 1; }
+    # The sound plugin lies where the program looks for it, relative to itself.
+    local plugin_dir
+    plugin_dir=$(strings -e l "$1/usr/bin/veltrane" | grep -m 1 -E '^/\.\./lib.*/veltrane$')
+    [ -s "$1/usr/bin/$plugin_dir/libveltrane_audio.so" ] ||
+        { echo "no sound plugin in usr/bin/$plugin_dir" >&2; exit 1; }
 }
 
 echo "== a packager's build: cmake -B, tests and benchmarks off"
@@ -52,7 +57,7 @@ deb=$(ls "$scratch"/package/veltrane_*.deb)
 dpkg-deb -c "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 fonts-dejavu-extra; do
+for needed in libqt6widgets6 libqt6gui6 libqt6multimedia6 fonts-dejavu-extra; do
     grep -q "$needed" <<< "$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
 done
 dpkg-deb -x "$deb" "$scratch/deb-root"
