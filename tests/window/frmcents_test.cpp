@@ -21,6 +21,24 @@
 
 #include <memory>
 
+namespace {
+
+// Takes what the window plays, instead of a sound card.
+class FakeOutput : public SoundOutput
+{
+public:
+    std::vector<std::size_t> played; // the length of each sound
+    int stops = 0;
+
+    void play(std::vector<float> samples, std::function<void(const QString &)>) override
+    {
+        played.push_back(samples.size());
+    }
+    void stop() override { ++stops; }
+};
+
+} // namespace
+
 class TestFrmCents : public QObject
 {
     Q_OBJECT
@@ -79,6 +97,14 @@ private:
         QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
     }
 
+    // Plays through m_output instead of a sound card.
+    FakeOutput &fakeOutput()
+    {
+        m_window->findChild<Player *>()->setOutput(&m_output);
+        return m_output;
+    }
+
+    FakeOutput m_output; // outlives every window: a window stops its sound as it goes
     std::unique_ptr<FrmCents> m_window;
 };
 
@@ -91,6 +117,7 @@ void TestFrmCents::initTestCase()
 
 void TestFrmCents::init()
 {
+    m_output = {};
     m_window = std::make_unique<FrmCents>();
     m_window->load();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -640,24 +667,6 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
         QVERIFY(!action->isEnabled());
 }
 
-namespace {
-
-// Takes what the window plays, instead of a sound card.
-class FakeOutput : public SoundOutput
-{
-public:
-    std::vector<std::size_t> played; // the length of each sound
-    int stops = 0;
-
-    void play(std::vector<float> samples, std::function<void(const QString &)>) override
-    {
-        played.push_back(samples.size());
-    }
-    void stop() override { ++stops; }
-};
-
-} // namespace
-
 void TestFrmCents::playSoundsTheIntervalOnDisplay_data()
 {
     QTest::addColumn<QString>("how");
@@ -673,8 +682,7 @@ void TestFrmCents::playSoundsTheIntervalOnDisplay()
 {
     QFETCH(QString, how);
     QFETCH(double, seconds);
-    FakeOutput output;
-    m_window->findChild<Player *>()->setOutput(&output);
+    FakeOutput &output = fakeOutput();
 
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
@@ -722,8 +730,7 @@ void TestFrmCents::playNeedsAPlayableAnswer()
 {
     QFETCH(QString, typed);
     QFETCH(QString, note);
-    FakeOutput output;
-    m_window->findChild<Player *>()->setOutput(&output);
+    FakeOutput &output = fakeOutput();
 
     type(typed);
     press(Qt::Key_Return);
@@ -735,8 +742,7 @@ void TestFrmCents::playNeedsAPlayableAnswer()
 
 void TestFrmCents::anEditStopsTheSound()
 {
-    FakeOutput output;
-    m_window->findChild<Player *>()->setOutput(&output);
+    FakeOutput &output = fakeOutput();
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
     press(Qt::Key_P, Qt::ControlModifier);
