@@ -8,7 +8,6 @@ Usage: startup.py VELTRANE BARE_WINDOW [RUNS]   (under an X server, e.g. Xvfb)
 The script watches the root window for MapNotify on a connection of its own,
 so the time is the X server's, not a poll's.
 """
-import os
 import statistics
 import subprocess
 import sys

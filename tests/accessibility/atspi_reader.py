@@ -3,6 +3,8 @@ accessibility tree (AT-SPI), and opening and reading its help panel as a
 screen reader does. Exit codes: 1 on a failure, 77 when no accessibility bus
 can be had.
 """
+import contextlib
+import subprocess
 import sys
 import time
 import warnings
@@ -69,6 +71,30 @@ def labelled_by(node):
             for i in range(relation.get_n_targets()):
                 names.append(relation.get_target(i).get_name())
     return names
+
+
+@contextlib.contextmanager
+def running(program):
+    """Starts the program and yields its application in the accessibility
+    tree, after checking that its entry is named by its caption; ends the
+    program afterwards."""
+    if Atspi.init() != 0 and Atspi.get_desktop(0) is None:
+        skip("the AT-SPI registry did not start")
+    window = subprocess.Popen([program])
+    try:
+        app = find_app("Veltrane", 15)
+        if app is None:
+            skip("Veltrane did not appear on the accessibility bus")
+        entry = find(app, Atspi.Role.TEXT) or find(app, Atspi.Role.ENTRY)
+        if entry is None:
+            fail("no text entry in the tree")
+        print(f"entry: '{entry.get_name()}'")
+        if entry.get_name() != "Enter Fraction (a/b)":
+            fail("the entry is not named by its caption")
+        yield app
+    finally:
+        window.terminate()
+        window.wait(timeout=10)
 
 
 def open_and_read_help(app):

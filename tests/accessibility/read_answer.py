@@ -9,26 +9,11 @@ import subprocess
 import sys
 import time
 
-from atspi_reader import Atspi, fail, find, find_app, labelled_by, open_and_read_help, skip
+from atspi_reader import Atspi, fail, find, labelled_by, open_and_read_help, running
 
 
 def main():
-    program = sys.argv[1]
-    if Atspi.init() != 0 and Atspi.get_desktop(0) is None:
-        skip("the AT-SPI registry did not start")
-    window = subprocess.Popen([program])
-    try:
-        app = find_app("Veltrane", 15)
-        if app is None:
-            skip("Veltrane did not appear on the accessibility bus")
-
-        entry = find(app, Atspi.Role.TEXT) or find(app, Atspi.Role.ENTRY)
-        if entry is None:
-            fail("no text entry in the tree")
-        print(f"entry: '{entry.get_name()}'")
-        if entry.get_name() != "Enter Fraction (a/b)":
-            fail("the entry is not named by its caption")
-
+    with running(sys.argv[1]) as app:
         xid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Veltrane$"],
                              capture_output=True, text=True, timeout=20).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", xid], check=True)
@@ -53,9 +38,6 @@ def main():
 
         open_and_read_help(app)
         print("accessibility check passed")
-    finally:
-        window.terminate()
-        window.wait(timeout=10)
 
 
 main()

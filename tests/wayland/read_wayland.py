@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from atspi_reader import Atspi, fail, find, find_app, open_and_read_help, skip, walk
+from atspi_reader import Atspi, fail, find, open_and_read_help, running, walk
 
 
 def screenshot(path):
@@ -30,19 +30,7 @@ def screenshot(path):
 
 def main():
     program, shot = sys.argv[1], sys.argv[2]
-    if Atspi.init() != 0 and Atspi.get_desktop(0) is None:
-        skip("the AT-SPI registry did not start")
-    window = subprocess.Popen([program])
-    try:
-        app = find_app("Veltrane", 15)
-        if app is None:
-            skip("Veltrane did not appear on the accessibility bus")
-
-        entry = find(app, Atspi.Role.TEXT) or find(app, Atspi.Role.ENTRY)
-        if entry is None or entry.get_name() != "Enter Fraction (a/b)":
-            fail("no entry named Enter Fraction (a/b)")
-        print(f"entry: '{entry.get_name()}'")
-
+    with running(program) as app:
         # The caption the window draws itself: the whole name, and no button
         # to maximize a window of fixed size.
         caption = find(app, Atspi.Role.LABEL, "Veltrane")
@@ -61,9 +49,6 @@ def main():
         time.sleep(0.3)
         screenshot(shot)
         print("wayland check passed")
-    finally:
-        window.terminate()
-        window.wait(timeout=10)
 
 
 main()
