@@ -103,7 +103,9 @@ def main():
         xdotool("type", "--delay", "30", "3/2")
         xdotool("key", "Return")
         xdotool("key", "ctrl+p")
-        time.sleep(3.0)
+        # 2.1 s of sound, after the null sink's start-up delay for a first
+        # stream (up to about 0.75 s here).
+        time.sleep(3.8)
         samples = recorder.stop()
         after = mapped_audio_libraries(window.pid)
         print(f"audio libraries mapped after Play: {after}")
