@@ -10,78 +10,18 @@ sample's time is its chunk's arrival less what follows it in the chunk. The
 first play of a run loads the audio libraries; it is reported apart from the
 median of the later ones.
 """
+import os
 import statistics
 import subprocess
 import sys
 import threading
 import time
 
-import numpy as np
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
-RATE = 48000
-
-
-class Monitor(threading.Thread):
-    def __init__(self):
-        super().__init__(daemon=True)
-        self.process = subprocess.Popen(
-            ["parec", "-d", "test.monitor", "--format=float32le", f"--rate={RATE}",
-             "--channels=1", "--latency-msec=5", "--raw"], stdout=subprocess.PIPE, bufsize=0)
-        self.lock = threading.Lock()
-        self.first_sound_after = None  # (since, found time)
-        self.last_sound = 0.0
-
-    def run(self):
-        while True:
-            data = self.process.stdout.read(960)
-            if not data:
-                return
-            now = time.perf_counter()
-            samples = np.frombuffer(data[: len(data) // 4 * 4], dtype="<f4")
-            loud = np.flatnonzero(np.abs(samples) > 1e-3)
-            if len(loud):
-                at = now - (len(samples) - loud[0]) / RATE
-                with self.lock:
-                    self.last_sound = now
-                    if self.first_sound_after and self.first_sound_after[1] is None \
-                            and at >= self.first_sound_after[0]:
-                        self.first_sound_after = (self.first_sound_after[0], at)
-
-    def wait_for_silence(self, seconds=0.4):
-        while True:
-            with self.lock:
-                quiet = time.perf_counter() - self.last_sound
-            if quiet > seconds:
-                return
-            time.sleep(0.05)
-
-    def arm(self, since):
-        with self.lock:
-            self.first_sound_after = (since, None)
-
-    def sound_at(self, timeout=3.0):
-        deadline = time.perf_counter() + timeout
-        while time.perf_counter() < deadline:
-            with self.lock:
-                found = self.first_sound_after[1]
-            if found is not None:
-                return found
-            time.sleep(0.002)
-        raise RuntimeError("no sound within 3 s of the key")
-
-
-def press(dpy, keysym, modifier=None):
-    code = dpy.keysym_to_keycode(keysym)
-    mod = dpy.keysym_to_keycode(modifier) if modifier else None
-    if mod:
-        xtest.fake_input(dpy, X.KeyPress, mod)
-    xtest.fake_input(dpy, X.KeyPress, code)
-    xtest.fake_input(dpy, X.KeyRelease, code)
-    if mod:
-        xtest.fake_input(dpy, X.KeyRelease, mod)
-    dpy.sync()
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "sound"))
+from sinkmonitor import SinkMonitor  # noqa: E402
 
 
 class StreamWatch(threading.Thread):
@@ -104,6 +44,18 @@ class StreamWatch(threading.Thread):
         return later[0] if later else None
 
 
+def press(dpy, keysym, modifier=None):
+    code = dpy.keysym_to_keycode(keysym)
+    mod = dpy.keysym_to_keycode(modifier) if modifier else None
+    if mod:
+        xtest.fake_input(dpy, X.KeyPress, mod)
+    xtest.fake_input(dpy, X.KeyPress, code)
+    xtest.fake_input(dpy, X.KeyRelease, code)
+    if mod:
+        xtest.fake_input(dpy, X.KeyRelease, mod)
+    dpy.sync()
+
+
 def main():
     program = sys.argv[1]
     later = int(sys.argv[2]) if len(sys.argv) > 2 else 10
@@ -111,8 +63,7 @@ def main():
     streams.start()
     dpy = xdisplay.Display()
     window = subprocess.Popen([program])
-    monitor = Monitor()
-    monitor.start()
+    monitor = SinkMonitor(latency_msec=5)
     try:
         xid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Veltrane$"],
                              capture_output=True, text=True, check=True).stdout.split()[0]
@@ -123,11 +74,15 @@ def main():
         time.sleep(0.3)
         latencies, opened = [], []
         for _ in range(1 + later):
-            monitor.wait_for_silence()
+            monitor.wait_for_silence(0.4)
+            monitor.clear()
             pressed = time.perf_counter()
             monitor.arm(pressed)
             press(dpy, XK.XK_p, XK.XK_Control_L)
-            latencies.append((monitor.sound_at() - pressed) * 1000)
+            sounded = monitor.sound_at(3.0)
+            if sounded is None:
+                raise RuntimeError("no sound within 3 s of the key")
+            latencies.append((sounded - pressed) * 1000)
             opened.append((streams.opened_after(pressed) - pressed) * 1000)
             time.sleep(2.4)  # let it play out
         for label, values in (("key to first sound at the sink", latencies),
@@ -139,7 +94,7 @@ def main():
     finally:
         window.terminate()
         window.wait(timeout=10)
-        monitor.process.terminate()
+        monitor.stop()
         streams.process.terminate()
 
 

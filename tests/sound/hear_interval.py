@@ -19,7 +19,8 @@ import time
 import numpy as np
 from Xlib import X, display as xdisplay, protocol
 
-RATE = 48000
+from sinkmonitor import LOUD, RATE, SinkMonitor
+
 AUDIO_LIBRARIES = ("libQt6Multimedia", "libpulse")
 
 
@@ -34,23 +35,8 @@ def mapped_audio_libraries(pid):
                        if any(name in line for name in AUDIO_LIBRARIES)})
 
 
-class Recorder:
-    """parec on the null sink's monitor, as mono float samples at 48 kHz."""
-
-    def __init__(self):
-        self.process = subprocess.Popen(
-            ["parec", "-d", "test.monitor", "--format=float32le", f"--rate={RATE}",
-             "--channels=1", "--latency-msec=10", "--raw"], stdout=subprocess.PIPE)
-
-    def stop(self):
-        self.process.terminate()
-        data = self.process.stdout.read()
-        self.process.wait(timeout=10)
-        return np.frombuffer(data, dtype="<f4")
-
-
-def sounding(samples, threshold=1e-3):
-    loud = np.flatnonzero(np.abs(samples) > threshold)
+def sounding(samples):
+    loud = np.flatnonzero(np.abs(samples) > LOUD)
     return (loud[0], loud[-1]) if len(loud) else None
 
 
@@ -98,15 +84,17 @@ def main():
         if before:
             fail("start-up mapped audio libraries")
 
-        recorder = Recorder()
+        monitor = SinkMonitor(latency_msec=10)
         time.sleep(0.3)
         xdotool("type", "--delay", "30", "3/2")
         xdotool("key", "Return")
+        pressed = time.perf_counter()
+        monitor.arm(pressed)
         xdotool("key", "ctrl+p")
-        # 2.1 s of sound, after the null sink's start-up delay for a first
-        # stream (up to about 0.75 s here).
-        time.sleep(3.8)
-        samples = recorder.stop()
+        if monitor.sound_at() is None:
+            fail("no sound within 10 s of Ctrl+P")
+        monitor.wait_for_silence()
+        samples = monitor.recording()
         after = mapped_audio_libraries(window.pid)
         print(f"audio libraries mapped after Play: {after}")
         if not any("Multimedia" in name for name in after):
@@ -137,14 +125,16 @@ def main():
             fail("the dyad does not hold both pitches")
 
         # An edit stops the sound.
-        recorder = Recorder()
-        time.sleep(0.3)
+        monitor.clear()
+        monitor.arm(time.perf_counter())
         xdotool("key", "ctrl+p")
+        if monitor.sound_at() is None:
+            fail("the second Play is silent")
         time.sleep(0.6)
         xdotool("type", "x")
-        time.sleep(1.0)
-        samples = recorder.stop()
-        start, end = sounding(samples) or fail("the second Play is silent")
+        monitor.wait_for_silence()
+        start, end = sounding(monitor.recording())
+        monitor.stop()
         print(f"played for {(end - start) / RATE:.2f} s until the edit")
         if (end - start) / RATE > 1.0:
             fail("an edit of the entry did not stop the sound")

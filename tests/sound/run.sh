@@ -15,4 +15,4 @@ start_private_pulse || exit 77
 start_private_xvfb
 
 export QT_QPA_PLATFORM=xcb
-/usr/bin/python3 "$here/hear_interval.py" "$program"
+PYTHONPATH="$here" /usr/bin/python3 "$here/hear_interval.py" "$program"
