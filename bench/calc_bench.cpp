@@ -26,7 +26,7 @@ void BM_getval(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(calc::getval(text));
     state.SetComplexityN(state.range(0));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void BM_centsAnswer(benchmark::State &state)

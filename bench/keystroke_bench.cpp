@@ -3,11 +3,14 @@
 // entry box to the answer in the answer field, and from a keystroke that edits
 // the entry to the cleared answer; on a short entry and on a full one (the
 // entry box's 32767 characters).
+#include "tests/window/controls.h"
 #include "window/frmcents.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -31,36 +34,41 @@ private slots:
         m_window = new FrmCents;
         m_window->load();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_controls.emplace(m_window);
     }
-    void cleanup() { delete m_window; }
+    void cleanup()
+    {
+        m_controls.reset();
+        delete m_window;
+    }
 
     void enterToAnswer_data() { entries(); }
     void enterToAnswer()
     {
         QFETCH(QString, entry);
-        m_window->txtFrac->setText(entry);
+        m_controls->txtFrac->setText(entry);
         QBENCHMARK
         {
-            m_window->lblAns->clear(); // so that each Enter really sets the text
-            QTest::keyClick(m_window->txtFrac, Qt::Key_Return);
+            m_controls->lblAns->clear(); // so that each Enter really sets the text
+            QTest::keyClick(m_controls->txtFrac, Qt::Key_Return);
         }
-        QVERIFY(!m_window->lblAns->text().isEmpty());
+        QVERIFY(!m_controls->lblAns->text().isEmpty());
     }
 
     void keystrokeToClearedAnswer_data() { entries(); }
     void keystrokeToClearedAnswer()
     {
         QFETCH(QString, entry);
-        m_window->txtFrac->setText(entry.left(entry.size() - 1));
-        m_window->txtFrac->end(false);
+        m_controls->txtFrac->setText(entry.left(entry.size() - 1));
+        m_controls->txtFrac->end(false);
         QBENCHMARK
         {
-            m_window->lblAns->setText(QStringLiteral("701.96"));
-            QTest::keyClick(m_window->txtFrac, Qt::Key_2); // an edit: clears the answer
-            m_window->lblAns->setText(QStringLiteral("701.96"));
-            QTest::keyClick(m_window->txtFrac, Qt::Key_Backspace); // and another
+            m_controls->lblAns->setText(QStringLiteral("701.96"));
+            QTest::keyClick(m_controls->txtFrac, Qt::Key_2); // an edit: clears the answer
+            m_controls->lblAns->setText(QStringLiteral("701.96"));
+            QTest::keyClick(m_controls->txtFrac, Qt::Key_Backspace); // and another
         }
-        QVERIFY(m_window->lblAns->text().isEmpty());
+        QVERIFY(m_controls->lblAns->text().isEmpty());
     }
 
     // The same keys on a bare line edit in the same font: what the toolkit
@@ -70,7 +78,7 @@ private slots:
     {
         QFETCH(QString, entry);
         QLineEdit edit;
-        edit.setFont(m_window->txtFrac->font());
+        edit.setFont(m_controls->txtFrac->font());
         edit.setText(entry);
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -82,7 +90,7 @@ private slots:
     {
         QFETCH(QString, entry);
         QLineEdit edit;
-        edit.setFont(m_window->txtFrac->font());
+        edit.setFont(m_controls->txtFrac->font());
         edit.setText(entry.left(entry.size() - 1));
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -103,6 +111,7 @@ private:
     }
 
     FrmCents *m_window = nullptr;
+    std::optional<Controls> m_controls;
 };
 
 QTEST_MAIN(KeystrokeBench)

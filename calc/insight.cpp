@@ -118,7 +118,7 @@ std::string intervalInsight(double cents, float ratio)
     // Cents of a float ratio lie within +-180000; anything else is no interval.
     if (!(std::fabs(cents) < 1e6))
         return {};
-    const auto step = static_cast<std::int64_t>(nearestStep(cents));
+    const std::int64_t step = nearestStep(cents);
     const std::string offset = formatCents(cents - 100.0 * static_cast<double>(step));
 
     std::string line = swaraName(step) + " \u00b7 ";
@@ -130,6 +130,6 @@ std::string intervalInsight(double cents, float ratio)
     return just.empty() ? line : just + "\n" + line;
 }
 
-long long nearestStep(double cents) { return std::llround(cents / 100.0); }
+int nearestStep(double cents) { return static_cast<int>(std::lround(cents / 100.0)); }
 
 } // namespace calc

@@ -16,6 +16,7 @@ std::string intervalInsight(double cents, float ratio);
 
 // The step of the 12-tone equal-tempered scale nearest to an interval, in
 // semitones from Sa (negative below it): the step that the words name.
-long long nearestStep(double cents);
+// `cents` is that of a finite float ratio, within +-180000.
+int nearestStep(double cents);
 
 } // namespace calc

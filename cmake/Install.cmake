@@ -1,10 +1,12 @@
 # Installs Veltrane like any desktop program, and packs it as a .deb.
-include(GNUInstallDirs)
 
 configure_file(packaging/veltrane.desktop.in ${VELTRANE_APP_ID}.desktop @ONLY)
 configure_file(packaging/veltrane.metainfo.xml.in ${VELTRANE_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS veltrane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET veltrane_audio)
+    install(TARGETS veltrane_audio LIBRARY DESTINATION ${VELTRANE_PLUGIN_INSTALL_DIR})
+endif()
 install(FILES ${PROJECT_BINARY_DIR}/${VELTRANE_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/${VELTRANE_APP_ID}.metainfo.xml

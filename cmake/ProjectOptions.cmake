@@ -9,7 +9,19 @@ target_compile_options(veltrane_options INTERFACE
     -Wshadow            # a local hiding a member or another local
     -Wconversion        # silent narrowing, above all double to float
     -Wsign-conversion   # size_t positions mixed with signed ints
-    -Wold-style-cast)
+    -Wold-style-cast
+    -Wnon-virtual-dtor      # a class with virtual functions deleted through its base
+    -Woverloaded-virtual    # an overload that hides a base class's virtual function
+    -Wnull-dereference      # paths the optimizer proves to dereference null
+    -Wdouble-promotion      # float silently widened: the ratio is a float on purpose
+    -Wformat=2)             # printf-style formats, including non-literal ones
+# GCC's alone; clang (the fuzz build) does not know them.
+set(_gcc_warnings
+    -Wduplicated-cond       # if / else if testing the same condition
+    -Wduplicated-branches   # if / else with the same body
+    -Wlogical-op            # && and || that are always true or false
+    -Wuseless-cast)         # a cast to the type the value already has
+target_compile_options(veltrane_options INTERFACE "$<$<CXX_COMPILER_ID:GNU>:${_gcc_warnings}>")
 if(VELTRANE_WARNINGS_AS_ERRORS)
     target_compile_options(veltrane_options INTERFACE -Werror)
 endif()

@@ -18,7 +18,8 @@ QtAudioOutput::QtAudioOutput()
 
 QtAudioOutput::~QtAudioOutput() { stop(); }
 
-void QtAudioOutput::play(std::vector<float> samples, std::function<void(const QString &)> failed)
+void QtAudioOutput::play(std::vector<float> samples, int sampleRate,
+                         std::function<void(const QString &)> failed)
 {
     stop();
     const auto noOutput = [this, failed] {
@@ -27,7 +28,7 @@ void QtAudioOutput::play(std::vector<float> samples, std::function<void(const QS
     };
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     QAudioFormat format;
-    format.setSampleRate(kSampleRate);
+    format.setSampleRate(sampleRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Float);
     if (device.isNull() || !device.isFormatSupported(format)) {

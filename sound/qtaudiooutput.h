@@ -23,7 +23,8 @@ public:
     QtAudioOutput();
     ~QtAudioOutput() override;
 
-    void play(std::vector<float> samples, std::function<void(const QString &)> failed) override;
+    void play(std::vector<float> samples, int sampleRate,
+              std::function<void(const QString &)> failed) override;
     void stop() override;
 
 private:

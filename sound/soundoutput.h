@@ -1,7 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
-// What the window asks of a sound output. The output itself is a plugin that
+// What the player asks of a sound output. The output itself is a plugin that
 // is loaded on the first Play, so that start-up never maps the audio
 // libraries (Qt Multimedia, PulseAudio's client) that most runs never use.
 
@@ -14,19 +14,17 @@
 class SoundOutput
 {
 public:
-    // The rate of the samples that play() takes.
-    static constexpr int kSampleRate = 48000;
-
     virtual ~SoundOutput() = default;
 
-    // Starts playing mono samples in [-1, 1] and returns at once; what still
-    // sounds stops first. When no sound can be made, `failed` is called with
-    // a message for the user, on the thread that called play(), within a
-    // second.
-    virtual void play(std::vector<float> samples, std::function<void(const QString &)> failed) = 0;
+    // Starts playing mono samples in [-1, 1] at `sampleRate` and returns at
+    // once; what still sounds stops first. When no sound can be made, `failed`
+    // is called with a message for the user, on the thread that called
+    // play(), within a second, and never after stop() or a newer play().
+    virtual void play(std::vector<float> samples, int sampleRate,
+                      std::function<void(const QString &)> failed) = 0;
     // Stops what sounds, at once.
     virtual void stop() = 0;
 };
 
-#define SoundOutput_iid "org.example.Veltrane.SoundOutput/1"
+#define SoundOutput_iid "org.example.Veltrane.SoundOutput/2"
 Q_DECLARE_INTERFACE(SoundOutput, SoundOutput_iid)

@@ -1,31 +1,22 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "window/frmcents.h"
 
-#include "calc/cents.h"
-#include "calc/getval.h"
-#include "calc/insight.h"
-#include "sound/player.h"
-#include "sound/soundoutput.h"
-#include "synth/tones.h"
-#include "window/actionlabelaccessible.h"
+#include "window/answermenu.h"
 #include "window/entrytext.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
 #include "window/images/veltrane.xpm"
+#include "window/intervalplayer.h"
+#include "window/keypreview.h"
 #include "window/questionmark.h"
 #include "window/titlebar.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
-
-#include <cmath>
 
 namespace {
 
@@ -94,10 +85,9 @@ FrmCents::FrmCents(QWidget *parent)
     , Image1(new QuestionMark(this))
     , Picture1(new HelpPanel(this))
     , cmdClose(new QPushButton(tr("&Close"), Picture1))
-    , m_copyAnswer(new QAction(tr("Copy"), lblAns))
-    , m_play(new QAction(tr("Play"), this))
-    , m_playAgainstEqualTemperament(new QAction(tr("Play against equal temperament"), this))
-    , m_player(new Player(this))
+    , m_keyPreview(new KeyPreview(this))
+    , m_answerMenu(new AnswerMenu(lblAns, this))
+    , m_player(new IntervalPlayer(this))
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));
@@ -137,17 +127,6 @@ FrmCents::FrmCents(QWidget *parent)
     lblAns->setAutoFillBackground(true);
     lblAns->setFocusPolicy(Qt::NoFocus);
     Label2->setBuddy(lblAns);
-    // What the answer's menu offers, a screen reader offers as its actions.
-    lblAns->setProperty("accessibleActions", true);
-    ActionLabelAccessible::install();
-    // Ctrl+P works wherever the focus is in the window; the entry box uses
-    // no Ctrl+P of its own.
-    m_play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_play->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_play);
-    lblAns->addActions({m_copyAnswer, m_play, m_playAgainstEqualTemperament});
-    lblAns->setContextMenuPolicy(Qt::ActionsContextMenu);
-    showAnswer({}, {}); // nothing to copy or play yet
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(clientRect(2640, 0, 270, 270));
@@ -169,21 +148,16 @@ FrmCents::FrmCents(QWidget *parent)
     setTabOrder(Picture1, cmdClose);
     panelTakesFocus(false);
 
-    // Key preview: the application's filter sees every key before the control
-    // it is for, so a control added later needs no registration.
-    qApp->installEventFilter(this);
-
-    connect(txtFrac, &QLineEdit::textChanged, this, [this] {
-        showAnswer({}, {});
-        m_player->stop();
-    });
+    // The preview sees a key before the entry box's own key-down does.
+    connect(m_keyPreview, &KeyPreview::keyDown, this, &FrmCents::frmCentsKeyDown);
+    txtFrac->installEventFilter(this);
+    connect(txtFrac, &QLineEdit::textChanged, this, &FrmCents::txtFracChange);
     connect(Image1, &QAbstractButton::clicked, this, &FrmCents::image1Click);
     connect(cmdClose, &QAbstractButton::clicked, this, &FrmCents::cmdCloseClick);
-    connect(m_copyAnswer, &QAction::triggered, this,
-            [this] { QGuiApplication::clipboard()->setText(lblAns->text()); });
-    connect(m_play, &QAction::triggered, this, [this] { playAnswer(false); });
-    connect(m_playAgainstEqualTemperament, &QAction::triggered, this, [this] { playAnswer(true); });
-    connect(m_player, &Player::failed, this, &FrmCents::setSoundNote);
+    connect(m_answerMenu, &AnswerMenu::playTriggered, this, [this] { play(false); });
+    connect(m_answerMenu, &AnswerMenu::playAgainstEqualTemperamentTriggered, this,
+            [this] { play(true); });
+    connect(m_player, &IntervalPlayer::failed, this, &FrmCents::soundFailed);
 }
 
 void FrmCents::load()
@@ -191,8 +165,6 @@ void FrmCents::load()
     show();
     txtFrac->setFocus();
 }
-
-float FrmCents::getval(const QString &x) { return calc::getval(calcText(x)); }
 
 QSize FrmCents::compactSize() { return clientSize(3030.0f, 1215.0f) + QSize(0, captionHeight()); }
 
@@ -204,23 +176,15 @@ QSize FrmCents::expandedSize() const
 
 bool FrmCents::eventFilter(QObject *watched, QEvent *event)
 {
-    // A key goes first to the focused control (or to the window when no
-    // control has the focus); a key that the control ignores goes on to its
-    // parent and passes this filter again. Only the first delivery is
-    // previewed, so the window sees each key once.
-    if (event->type() == QEvent::KeyPress && watched == (focusWidget() ? focusWidget() : this)) {
-        const auto &key = *static_cast<QKeyEvent *>(event);
-        previewKeyDown(key);
-        if (watched == txtFrac)
-            txtFracKeyDown(key);
-    }
+    if (watched == txtFrac && event->type() == QEvent::KeyPress)
+        txtFracKeyDown(*static_cast<QKeyEvent *>(event));
     // Nothing is swallowed: every key goes on to the control's own handling.
     return false;
 }
 
-void FrmCents::previewKeyDown(const QKeyEvent &event)
+void FrmCents::frmCentsKeyDown(int key)
 {
-    switch (event.key()) {
+    switch (key) {
     case Qt::Key_Escape:
         txtFrac->clear(); // a text change, so the answer goes too
         break;
@@ -239,58 +203,49 @@ void FrmCents::txtFracKeyDown(const QKeyEvent &event)
         return;
     // With no answer the field is left alone: it is already empty, since the
     // edit that led to this text cleared it.
-    const auto answer = calc::centsAnswer(calcText(txtFrac->text()));
-    if (!answer)
-        return;
-    const std::string whyNot = synth::reasonNotToPlay(answer->ratio, synth::kSa);
-    const QString sound = whyNot.empty()
-                              ? tr("Ctrl+P plays it from Sa, middle C (%1 Hz)").arg(synth::kSa)
-                              : QString::fromStdString(whyNot);
-    showAnswer(QString::fromStdString(answer->text),
-               QString::fromStdString(calc::intervalInsight(answer->cents, answer->ratio)) +
-                   QLatin1Char('\n') + sound);
+    if (auto answer = calc::centsAnswer(calcText(txtFrac->text())))
+        showAnswer(std::move(answer));
 }
 
-void FrmCents::playAnswer(bool againstEqualTemperament)
+void FrmCents::txtFracChange()
 {
-    if (lblAns->text().isEmpty())
-        return;
-    const auto answer = calc::centsAnswer(calcText(txtFrac->text()));
-    if (!answer)
-        return;
-    const double equalTempered =
-        std::exp2(static_cast<double>(calc::nearestStep(answer->cents)) / 12.0);
-    synth::Sound sound =
-        againstEqualTemperament
-            ? synth::playAgainstEqualTemperament(answer->ratio, equalTempered, synth::kSa,
-                                                 SoundOutput::kSampleRate)
-            : synth::playInterval(answer->ratio, synth::kSa, SoundOutput::kSampleRate);
-    if (sound.samples.empty()) {
-        setSoundNote(QString::fromStdString(sound.reason));
-        return;
-    }
-    m_player->play(std::move(sound.samples));
+    showAnswer(std::nullopt);
+    m_player->stop();
 }
 
-void FrmCents::setSoundNote(const QString &note)
+void FrmCents::showAnswer(std::optional<calc::Answer> answer)
 {
-    if (lblAns->text().isEmpty()) // the answer went while the sound was tried
-        return;
-    QStringList lines = lblAns->toolTip().split(QLatin1Char('\n'));
-    lines.last() = note;
-    const QString words = lines.join(QLatin1Char('\n'));
+    m_answer = std::move(answer);
+    m_words = m_answer ? AnswerWords::of(*m_answer) : AnswerWords{};
+    lblAns->setText(m_answer ? QString::fromStdString(m_answer->text) : QString());
+    m_answerMenu->setAnswered(m_answer.has_value());
+    showWords();
+}
+
+void FrmCents::showWords()
+{
+    const QString words = m_words.text();
     lblAns->setToolTip(words);
     lblAns->setAccessibleDescription(words);
-    QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), words, lblAns);
 }
 
-void FrmCents::showAnswer(const QString &answer, const QString &insight)
+void FrmCents::play(bool againstEqualTemperament)
 {
-    lblAns->setText(answer);
-    lblAns->setToolTip(insight);
-    lblAns->setAccessibleDescription(insight);
-    for (QAction *action : {m_copyAnswer, m_play, m_playAgainstEqualTemperament})
-        action->setEnabled(!answer.isEmpty());
+    if (!m_answer)
+        return;
+    if (againstEqualTemperament)
+        m_player->playAgainstEqualTemperament(*m_answer);
+    else
+        m_player->play(*m_answer);
+}
+
+void FrmCents::soundFailed(const QString &message)
+{
+    if (!m_answer) // the answer went while the sound was tried
+        return;
+    m_words.sound = message;
+    showWords();
+    QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), m_words.text(), lblAns);
 }
 
 void FrmCents::image1Click()

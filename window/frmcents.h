@@ -2,18 +2,24 @@
 #pragma once
 
 // The one window. The flow of a calculation:
-//   Enter in txtFrac -> getval(entry text) -> ratio value -> cents -> answer text
-//   in lblAns (and words on the interval in its tooltip),
-// and every change of txtFrac clears lblAns (and stops a sound), so an answer
-// on display always belongs to the text above it. Esc anywhere in the window
+//   Enter in txtFrac -> calc::centsAnswer(entry text) -> ratio value -> cents
+//   -> answer text in lblAns, with words on the interval in its tooltip;
+// every change of txtFrac clears lblAns (and stops a sound), so an answer on
+// display always belongs to the text above it. Esc anywhere in the window
 // clears the entry. Play (Ctrl+P, or the answer's menu) sounds the interval
-// on display.
+// on display. The controls keep the design's names as their object names.
+
+#include "calc/cents.h"
+#include "window/answerwords.h"
 
 #include <QWidget>
 
+#include <optional>
+
+class AnswerMenu;
 class HelpPanel;
-class Player;
-class QAction;
+class IntervalPlayer;
+class KeyPreview;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -30,15 +36,27 @@ public:
     // Shows the window, then puts the keyboard focus into the entry box.
     void load();
 
-    // The ratio value of an entry text; it touches nothing of the window.
-    static float getval(const QString &x);
-
     // The window's two client sizes: compact at start and after Close,
     // expanded while the help panel is in view.
     static QSize compactSize();
     QSize expandedSize() const;
 
-    // The controls, named as in the window's design.
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void frmCentsKeyDown(int key);
+    void txtFracKeyDown(const QKeyEvent &event);
+    void txtFracChange();
+    // Shows an answer and its words, or clears both.
+    void showAnswer(std::optional<calc::Answer> answer);
+    void showWords();
+    void play(bool againstEqualTemperament);
+    void soundFailed(const QString &message);
+    void image1Click();
+    void cmdCloseClick();
+    void panelTakesFocus(bool inView);
+
     QLabel *Label1;
     QLabel *Label2;
     QLineEdit *txtFrac;
@@ -47,29 +65,10 @@ public:
     HelpPanel *Picture1;
     QPushButton *cmdClose;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-protected:
-    // The window's look at every key before the focused control gets it.
-    virtual void previewKeyDown(const QKeyEvent &event);
-
-private:
-    void txtFracKeyDown(const QKeyEvent &event);
-    // The answer field's text, and the words on it for its tooltip and a
-    // screen reader's description.
-    void showAnswer(const QString &answer, const QString &insight);
-    void image1Click();
-    void cmdCloseClick();
-    // Sounds the interval on display: from Sa, or against its nearest
-    // equal-tempered neighbour.
-    void playAnswer(bool againstEqualTemperament);
-    // The last line of the answer's tooltip, which speaks of its sound.
-    void setSoundNote(const QString &note);
-    void panelTakesFocus(bool inView);
-
-    QAction *m_copyAnswer;
-    QAction *m_play;
-    QAction *m_playAgainstEqualTemperament;
-    Player *m_player;
+    KeyPreview *m_keyPreview;
+    AnswerMenu *m_answerMenu;
+    IntervalPlayer *m_player;
+    // The answer on display, and the words on it.
+    std::optional<calc::Answer> m_answer;
+    AnswerWords m_words;
 };

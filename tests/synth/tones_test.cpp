@@ -78,13 +78,13 @@ TEST_P(PlayInterval, SoundsSaThenTheToneThenBoth)
     // Sa alone, then the tone alone, each measured from 0.1 s into its part.
     const auto at = [](double second) { return static_cast<std::size_t>(second * kRate); };
     const double sa = measureFrequency(sound.samples, at(0.1), synth::kSa);
-    const double tone = measureFrequency(sound.samples, at(0.7), synth::kSa * ratio);
+    const double tone = measureFrequency(sound.samples, at(0.7), synth::kSa * static_cast<double>(ratio));
     EXPECT_NEAR(cents(sa, synth::kSa), 0.0, 0.01);
     EXPECT_NEAR(cents(tone / sa, static_cast<double>(ratio)), 0.0, 0.01);
 
     // Then both at once.
     EXPECT_GT(levelAt(sound.samples, at(1.5), synth::kSa), 0.05);
-    EXPECT_GT(levelAt(sound.samples, at(1.5), synth::kSa * ratio), 0.05);
+    EXPECT_GT(levelAt(sound.samples, at(1.5), synth::kSa * static_cast<double>(ratio)), 0.05);
 
     float peak = 0;
     for (const float sample : sound.samples)

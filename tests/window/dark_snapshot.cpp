@@ -2,6 +2,7 @@
 // Shows the real window under a dark palette, as a dark desktop theme sets it,
 // with an answer and the help panel open, and saves what the screen shows.
 //   dark_snapshot OUTPUT.png
+#include "tests/window/controls.h"
 #include "window/frmcents.h"
 
 #include <QApplication>
@@ -30,9 +31,10 @@ int main(int argc, char *argv[])
     frmCents.load();
     if (!QTest::qWaitForWindowExposed(&frmCents))
         return 1;
-    QTest::keyClicks(frmCents.txtFrac, QStringLiteral("3/2"));
-    QTest::keyClick(frmCents.txtFrac, Qt::Key_Return);
-    QTest::keyClick(frmCents.txtFrac, Qt::Key_F1);
+    QLineEdit *entry = Controls(&frmCents).txtFrac;
+    QTest::keyClicks(entry, QStringLiteral("3/2"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QTest::keyClick(entry, Qt::Key_F1);
     QTest::qWait(300);
     const QPixmap shot = frmCents.screen()->grabWindow(frmCents.winId());
     return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

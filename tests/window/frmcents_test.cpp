@@ -1,11 +1,10 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/player.h"
 #include "sound/soundoutput.h"
-#include "window/entrytext.h"
+#include "tests/window/controls.h"
 #include "window/frmcents.h"
-#include "window/helppanel.h"
 #include "window/helptext.h"
-#include "window/questionmark.h"
+#include "window/keypreview.h"
 #include "window/titlebar.h"
 
 #include <QAccessible>
@@ -18,23 +17,45 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
-// Takes what the window plays, instead of a sound card.
+// Takes what the window plays, instead of a sound card, and fails as a real
+// output can: at once, or a while later from the event loop. What it saw is
+// kept in a log that the test owns, since the window's player owns the output.
 class FakeOutput : public SoundOutput
 {
 public:
-    std::vector<std::size_t> played; // the length of each sound
-    int stops = 0;
+    enum class Failure { None, AtOnce, Later };
+    struct Log {
+        std::vector<std::size_t> played; // the length of each sound
+        int stops = 0;
+        Failure failure = Failure::None;                 // how the next plays fail
+        std::function<void(const QString &)> lastFailed; // the newest play's callback
+    };
 
-    void play(std::vector<float> samples, std::function<void(const QString &)>) override
+    explicit FakeOutput(Log &log)
+        : m_log(log)
+    {}
+
+    void play(std::vector<float> samples, int, std::function<void(const QString &)> failed) override
     {
-        played.push_back(samples.size());
+        m_log.played.push_back(samples.size());
+        m_log.lastFailed = failed;
+        if (m_log.failure == Failure::AtOnce)
+            failed(QStringLiteral("Fake output failed at once"));
+        else if (m_log.failure == Failure::Later)
+            QTimer::singleShot(50,
+                               [failed] { failed(QStringLiteral("Fake output failed later")); });
     }
-    void stop() override { ++stops; }
+    void stop() override { ++m_log.stops; }
+
+private:
+    Log &m_log;
 };
 
 } // namespace
@@ -84,6 +105,8 @@ private slots:
     void playNeedsAPlayableAnswer();
     void anEditStopsTheSound();
     void noSoundServerIsToldAndTheWindowGoesOn();
+    void aFailedPlayIsToldOnlyToItsOwnAnswer_data();
+    void aFailedPlayIsToldOnlyToItsOwnAnswer();
     void readableUnderADarkPalette_data();
     void readableUnderADarkPalette();
     void answerCarriesWordsOnTheInterval_data();
@@ -97,15 +120,16 @@ private:
         QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
     }
 
-    // Plays through m_output instead of a sound card.
-    FakeOutput &fakeOutput()
+    // Plays through a fake output instead of a sound card; returns its log.
+    FakeOutput::Log &fakeOutput()
     {
-        m_window->findChild<Player *>()->setOutput(&m_output);
+        m_window->findChild<Player *>()->setOutput(std::make_unique<FakeOutput>(m_output));
         return m_output;
     }
 
-    FakeOutput m_output; // outlives every window: a window stops its sound as it goes
+    FakeOutput::Log m_output; // outlives every window: a window stops its sound as it goes
     std::unique_ptr<FrmCents> m_window;
+    std::optional<Controls> m_controls;
 };
 
 void TestFrmCents::initTestCase()
@@ -121,9 +145,14 @@ void TestFrmCents::init()
     m_window = std::make_unique<FrmCents>();
     m_window->load();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_controls.emplace(m_window.get());
 }
 
-void TestFrmCents::cleanup() { m_window.reset(); }
+void TestFrmCents::cleanup()
+{
+    m_controls.reset();
+    m_window.reset();
+}
 
 void TestFrmCents::startsCompactWithFocusInEntry()
 {
@@ -131,14 +160,14 @@ void TestFrmCents::startsCompactWithFocusInEntry()
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Veltrane"));
     QVERIFY(!m_window->windowIcon().isNull());
     QCOMPARE(m_window->size(), QSize(194, 54));
-    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
-    QVERIFY(m_window->txtFrac->text().isEmpty());
-    QVERIFY(m_window->lblAns->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), m_controls->txtFrac);
+    QVERIFY(m_controls->txtFrac->text().isEmpty());
+    QVERIFY(m_controls->lblAns->text().isEmpty());
 
     // The help panel and its button lie outside the visible client area.
     const QRect visible = m_window->rect();
-    QVERIFY(!visible.intersects(m_window->Picture1->geometry()));
-    QVERIFY(m_window->cmdClose->visibleRegion().isEmpty());
+    QVERIFY(!visible.intersects(m_controls->Picture1->geometry()));
+    QVERIFY(m_controls->cmdClose->visibleRegion().isEmpty());
 }
 
 void TestFrmCents::controlsAtTheirPlaces_data()
@@ -174,21 +203,21 @@ void TestFrmCents::controlsAtTheirPlaces()
 void TestFrmCents::focusOrder()
 {
     // While the panel is out of view, Tab has nowhere else to go.
-    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    QCOMPARE(QApplication::focusWidget(), m_controls->txtFrac);
     press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    QCOMPARE(QApplication::focusWidget(), m_controls->txtFrac);
 
     press(Qt::Key_F1);
     press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_window->Picture1);
+    QCOMPARE(QApplication::focusWidget(), m_controls->Picture1);
     press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_window->cmdClose);
+    QCOMPARE(QApplication::focusWidget(), m_controls->cmdClose);
     press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    QCOMPARE(QApplication::focusWidget(), m_controls->txtFrac);
 
     for (QWidget *unfocusable :
-         {static_cast<QWidget *>(m_window->Label1), static_cast<QWidget *>(m_window->Label2),
-          static_cast<QWidget *>(m_window->lblAns), static_cast<QWidget *>(m_window->Image1)})
+         {static_cast<QWidget *>(m_controls->Label1), static_cast<QWidget *>(m_controls->Label2),
+          static_cast<QWidget *>(m_controls->lblAns), static_cast<QWidget *>(m_controls->Image1)})
         QCOMPARE(unfocusable->focusPolicy(), Qt::NoFocus);
 }
 
@@ -216,32 +245,18 @@ void TestFrmCents::foldingThePanelBringsTheFocusBack()
     press(Qt::Key_F1);
     m_window->findChild<QWidget *>(focused)->setFocus();
     if (closeBy == QLatin1String("click"))
-        QTest::mouseClick(m_window->cmdClose, Qt::LeftButton);
+        QTest::mouseClick(m_controls->cmdClose, Qt::LeftButton);
     else if (closeBy == QLatin1String("Alt+C"))
         press(Qt::Key_C, Qt::AltModifier);
     else
         press(closeBy == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
     QTRY_COMPARE(m_window->size(), FrmCents::compactSize());
 
-    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
+    QCOMPARE(QApplication::focusWidget(), m_controls->txtFrac);
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
-    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96"));
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("701.96"));
 }
-
-// Counts what the window's key preview sees.
-class CountingFrmCents : public FrmCents
-{
-public:
-    QList<int> previewed;
-
-protected:
-    void previewKeyDown(const QKeyEvent &event) override
-    {
-        previewed.append(event.key());
-        FrmCents::previewKeyDown(event);
-    }
-};
 
 void TestFrmCents::keyPreviewSeesEachKeyOnce_data()
 {
@@ -261,37 +276,33 @@ void TestFrmCents::keyPreviewSeesEachKeyOnce()
     QFETCH(QString, focused);
     QFETCH(int, key);
 
-    m_window.reset();
-    auto *window = new CountingFrmCents;
-    m_window.reset(window);
-    window->load();
-    QVERIFY(QTest::qWaitForWindowActive(window));
     press(Qt::Key_F1);
     type(QStringLiteral("3/2"));
-    QWidget *control = window->findChild<QWidget *>(focused);
+    QWidget *control = m_window->findChild<QWidget *>(focused);
     if (!control) { // a control nobody told the window about
-        control = new QPushButton(QStringLiteral("Later"), window->Picture1);
+        control = new QPushButton(QStringLiteral("Later"), m_controls->Picture1);
         control->setGeometry(10, 100, 60, 20);
         control->show();
     }
     control->setFocus();
     QCOMPARE(QApplication::focusWidget(), control);
-    window->previewed.clear();
+    QSignalSpy previewed(m_window->findChild<KeyPreview *>(), &KeyPreview::keyDown);
 
     press(Qt::Key(key));
-    QCOMPARE(window->previewed, QList<int>{key});
+    QCOMPARE(previewed.count(), 1);
+    QCOMPARE(previewed.front().front().toInt(), key);
     if (key == Qt::Key_Escape)
-        QVERIFY(window->txtFrac->text().isEmpty());
+        QVERIFY(m_controls->txtFrac->text().isEmpty());
 }
 
 void TestFrmCents::helpPanelShowsItsFocus()
 {
     press(Qt::Key_F1);
     const QRect belowTheButton(0, 20, 420, 180);
-    const auto shown = [&] { return m_window->Picture1->grab(belowTheButton).toImage(); };
+    const auto shown = [&] { return m_controls->Picture1->grab(belowTheButton).toImage(); };
     const QImage unfocused = shown();
     press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_window->Picture1);
+    QCOMPARE(QApplication::focusWidget(), m_controls->Picture1);
     QVERIFY(shown() != unfocused);
     press(Qt::Key_Tab);
     QCOMPARE(shown(), unfocused);
@@ -320,10 +331,10 @@ void TestFrmCents::digitsOfAnyScript()
     QFETCH(QString, typed);
     QFETCH(QString, answer);
 
-    m_window->txtFrac->insert(typed);
+    m_controls->txtFrac->insert(typed);
     press(Qt::Key_Return);
-    QCOMPARE(m_window->txtFrac->text(), typed);
-    QCOMPARE(m_window->lblAns->text(), answer);
+    QCOMPARE(m_controls->txtFrac->text(), typed);
+    QCOMPARE(m_controls->lblAns->text(), answer);
 }
 
 // The caption the window draws on Wayland: the whole name in the compact
@@ -386,8 +397,7 @@ void TestFrmCents::keys_data()
     QTest::newRow("Esc") << "3/2" << int(Qt::Key_Escape) << none << ""
                          << "";
     QTest::newRow("Shift+Ctrl+Esc")
-        << "3/2" << int(Qt::Key_Escape)
-        << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << ""
+        << "3/2" << int(Qt::Key_Escape) << (Qt::ShiftModifier | Qt::ControlModifier) << ""
         << "";
     QTest::newRow("Esc on empty") << "" << int(Qt::Key_Escape) << none << ""
                                   << "";
@@ -403,16 +413,16 @@ void TestFrmCents::keys()
 
     type(typed);
     press(Qt::Key(key), modifiers);
-    QCOMPARE(m_window->txtFrac->text(), entry);
-    QCOMPARE(m_window->lblAns->text(), answer);
+    QCOMPARE(m_controls->txtFrac->text(), entry);
+    QCOMPARE(m_controls->lblAns->text(), answer);
 }
 
 void TestFrmCents::enterIsNotSwallowed()
 {
-    QSignalSpy returnPressed(m_window->txtFrac, &QLineEdit::returnPressed);
+    QSignalSpy returnPressed(m_controls->txtFrac, &QLineEdit::returnPressed);
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
-    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96"));
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("701.96"));
     QCOMPARE(returnPressed.count(), 1);
 }
 
@@ -441,7 +451,7 @@ void TestFrmCents::everyEditClearsTheAnswer()
 
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
-    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96"));
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("701.96"));
 
     switch (edit) {
     case 0:
@@ -451,27 +461,27 @@ void TestFrmCents::everyEditClearsTheAnswer()
         press(Qt::Key_Backspace);
         break;
     case 2:
-        m_window->txtFrac->setText(QStringLiteral("5/4"));
+        m_controls->txtFrac->setText(QStringLiteral("5/4"));
         break;
     case 3:
         QGuiApplication::clipboard()->setText(QStringLiteral("9/8"));
         press(Qt::Key_V, Qt::ControlModifier);
         break;
     }
-    QCOMPARE(m_window->txtFrac->text(), entryAfter);
-    QVERIFY(m_window->lblAns->text().isEmpty());
+    QCOMPARE(m_controls->txtFrac->text(), entryAfter);
+    QVERIFY(m_controls->lblAns->text().isEmpty());
 
     press(Qt::Key_Return);
-    QCOMPARE(m_window->lblAns->text(), answerAfterEnter);
+    QCOMPARE(m_controls->lblAns->text(), answerAfterEnter);
 }
 
 // With no answer, Enter leaves the answer field as it is rather than clearing it.
 void TestFrmCents::noAnswerLeavesTheCaption()
 {
     type(QStringLiteral("abc"));
-    m_window->lblAns->setText(QStringLiteral("kept"));
+    m_controls->lblAns->setText(QStringLiteral("kept"));
     press(Qt::Key_Return);
-    QCOMPARE(m_window->lblAns->text(), QStringLiteral("kept"));
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("kept"));
 }
 
 void TestFrmCents::escapeFromTheHelpPanel_data()
@@ -487,13 +497,13 @@ void TestFrmCents::escapeFromTheHelpPanel()
 
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
-    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
     m_window->findChild<QWidget *>(focused)->setFocus();
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 
     press(Qt::Key_Escape);
-    QVERIFY(m_window->txtFrac->text().isEmpty());
-    QVERIFY(m_window->lblAns->text().isEmpty());
+    QVERIFY(m_controls->txtFrac->text().isEmpty());
+    QVERIFY(m_controls->lblAns->text().isEmpty());
     QCOMPARE(m_window->size(), m_window->expandedSize()); // Esc only clears
 }
 
@@ -514,33 +524,33 @@ void TestFrmCents::helpOpensPrintsOnceAndCloses()
 
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
-    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
     QCOMPARE(m_window->size(), QSize(430, 273));
-    QCOMPARE(m_window->Picture1->lines(), help);
-    QCOMPARE(m_window->Picture1->accessibleDescription(), help.join(QLatin1Char('\n')));
-    QVERIFY(!m_window->cmdClose->visibleRegion().isEmpty());
+    QCOMPARE(m_controls->Picture1->lines(), help);
+    QCOMPARE(m_controls->Picture1->accessibleDescription(), help.join(QLatin1Char('\n')));
+    QVERIFY(!m_controls->cmdClose->visibleRegion().isEmpty());
 
     // A second click prints the text again from the top, not under the first.
-    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
-    QCOMPARE(m_window->Picture1->lines(), help);
-    QCOMPARE(m_window->Picture1->accessibleDescription(), help.join(QLatin1Char('\n')));
+    QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
+    QCOMPARE(m_controls->Picture1->lines(), help);
+    QCOMPARE(m_controls->Picture1->accessibleDescription(), help.join(QLatin1Char('\n')));
     QCOMPARE(m_window->size(), QSize(430, 273));
 
     if (closeBy == QLatin1String("click")) {
-        QTest::mouseClick(m_window->cmdClose, Qt::LeftButton);
+        QTest::mouseClick(m_controls->cmdClose, Qt::LeftButton);
     } else if (closeBy == QLatin1String("Alt+C")) {
         press(Qt::Key_C, Qt::AltModifier);
     } else {
-        m_window->cmdClose->setFocus();
+        m_controls->cmdClose->setFocus();
         press(closeBy == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
     }
     QTRY_COMPARE(m_window->size(), QSize(194, 54)); // a mnemonic clicks after a short delay
     // The help never touches the entry or the answer.
-    QCOMPARE(m_window->txtFrac->text(), QStringLiteral("3/2"));
-    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96"));
+    QCOMPARE(m_controls->txtFrac->text(), QStringLiteral("3/2"));
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("701.96"));
 
-    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
-    QCOMPARE(m_window->Picture1->lines(), help);
+    QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
+    QCOMPARE(m_controls->Picture1->lines(), help);
 }
 
 void TestFrmCents::helpLinesOneToSeven_data()
@@ -562,17 +572,17 @@ void TestFrmCents::helpLinesOneToSeven()
 {
     QFETCH(int, line);
     QFETCH(QString, text);
-    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
-    QCOMPARE(m_window->Picture1->lines().at(line - 1), text);
+    QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
+    QCOMPARE(m_controls->Picture1->lines().at(line - 1), text);
 }
 
 // The panel paints what was printed on it whenever it is asked to, so a
 // window that covered it and went away leaves the text in place.
 void TestFrmCents::helpPanelPaintsItsLines()
 {
-    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
     const auto inkIn = [this](const QRect &area) {
-        const QImage image = m_window->Picture1->grab(area).toImage();
+        const QImage image = m_controls->Picture1->grab(area).toImage();
         const QRgb paper = image.pixel(0, 0);
         int ink = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -582,7 +592,7 @@ void TestFrmCents::helpPanelPaintsItsLines()
     };
     const QRect firstLine(4, 2, 300, 14);
     QVERIFY(inkIn(firstLine) > 100);
-    m_window->Picture1->clear();
+    m_controls->Picture1->clear();
     QCOMPARE(inkIn(firstLine), 0);
 }
 
@@ -608,7 +618,7 @@ void TestFrmCents::textFits()
 {
     QFETCH(QString, control);
     QFETCH(QString, text);
-    QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+    QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
     auto *widget = m_window->findChild<QWidget *>(control);
     const int width = widget->fontMetrics().horizontalAdvance(text);
     // The part of the control that the window shows, inside its frame.
@@ -627,9 +637,9 @@ void TestFrmCents::longPasteIsCutAtTheEntryLimit()
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("3/2") + QString(40000, QLatin1Char('*')));
     press(Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(m_window->txtFrac->text().size(), 32767);
+    QCOMPARE(m_controls->txtFrac->text().size(), 32767);
     press(Qt::Key_Return);
-    QCOMPARE(m_window->lblAns->text(), QString()); // "3/2***..." multiplies by 0
+    QCOMPARE(m_controls->lblAns->text(), QString()); // "3/2***..." multiplies by 0
 }
 
 void TestFrmCents::f1OpensTheHelpLikeTheQuestionMark()
@@ -637,16 +647,16 @@ void TestFrmCents::f1OpensTheHelpLikeTheQuestionMark()
     type(QStringLiteral("3/2"));
     press(Qt::Key_F1);
     QCOMPARE(m_window->size(), m_window->expandedSize());
-    QCOMPARE(m_window->Picture1->lines(), helpLines());
+    QCOMPARE(m_controls->Picture1->lines(), helpLines());
     // F1 goes on to the entry box like any other key: focus and text stay.
-    QCOMPARE(QApplication::focusWidget(), m_window->txtFrac);
-    QCOMPARE(m_window->txtFrac->text(), QStringLiteral("3/2"));
+    QCOMPARE(QApplication::focusWidget(), m_controls->txtFrac);
+    QCOMPARE(m_controls->txtFrac->text(), QStringLiteral("3/2"));
 }
 
 void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
 {
-    QCOMPARE(m_window->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
-    const QList<QAction *> actions = m_window->lblAns->actions();
+    QCOMPARE(m_controls->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction *> actions = m_controls->lblAns->actions();
     QStringList texts;
     for (const QAction *action : actions) {
         texts.append(action->text());
@@ -682,7 +692,7 @@ void TestFrmCents::playSoundsTheIntervalOnDisplay()
 {
     QFETCH(QString, how);
     QFETCH(double, seconds);
-    FakeOutput &output = fakeOutput();
+    FakeOutput::Log &output = fakeOutput();
 
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
@@ -690,11 +700,11 @@ void TestFrmCents::playSoundsTheIntervalOnDisplay()
         if (how.endsWith(QLatin1String("panel"))) {
             press(Qt::Key_F1);
             press(Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), m_window->Picture1);
+            QCOMPARE(QApplication::focusWidget(), m_controls->Picture1);
         }
         press(Qt::Key_P, Qt::ControlModifier);
     } else if (how.startsWith(QLatin1String("accessible "))) {
-        QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(m_window->lblAns);
+        QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(m_controls->lblAns);
         QCOMPARE(answer->text(QAccessible::Name), QStringLiteral("701.96"));
         QAccessibleActionInterface *actions = answer->actionInterface();
         QVERIFY(actions);
@@ -702,14 +712,14 @@ void TestFrmCents::playSoundsTheIntervalOnDisplay()
         QCOMPARE(actions->keyBindingsForAction(QStringLiteral("Play")), QStringList{"Ctrl+P"});
         actions->doAction(how.mid(11));
     } else {
-        for (QAction *action : m_window->lblAns->actions())
+        for (QAction *action : m_controls->lblAns->actions())
             if (action->text() == how)
                 action->trigger();
     }
     QCOMPARE(output.played.size(), std::size_t(1));
-    QVERIFY(qAbs(double(output.played.front()) / SoundOutput::kSampleRate - seconds) < 0.01);
-    QCOMPARE(m_window->lblAns->text(), QStringLiteral("701.96")); // playing changes nothing
-    QCOMPARE(m_window->txtFrac->text(), QStringLiteral("3/2"));
+    QVERIFY(qAbs(double(output.played.front()) / Player::kSampleRate - seconds) < 0.01);
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("701.96")); // playing changes nothing
+    QCOMPARE(m_controls->txtFrac->text(), QStringLiteral("3/2"));
 }
 
 void TestFrmCents::playNeedsAPlayableAnswer_data()
@@ -730,19 +740,19 @@ void TestFrmCents::playNeedsAPlayableAnswer()
 {
     QFETCH(QString, typed);
     QFETCH(QString, note);
-    FakeOutput &output = fakeOutput();
+    FakeOutput::Log &output = fakeOutput();
 
     type(typed);
     press(Qt::Key_Return);
     press(Qt::Key_P, Qt::ControlModifier);
     QVERIFY(output.played.empty());
     if (!note.isEmpty())
-        QVERIFY(m_window->lblAns->toolTip().endsWith(QLatin1Char('\n') + note));
+        QVERIFY(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + note));
 }
 
 void TestFrmCents::anEditStopsTheSound()
 {
-    FakeOutput &output = fakeOutput();
+    FakeOutput::Log &output = fakeOutput();
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
     press(Qt::Key_P, Qt::ControlModifier);
@@ -761,13 +771,75 @@ void TestFrmCents::noSoundServerIsToldAndTheWindowGoesOn()
     press(Qt::Key_Return);
     press(Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(
-        m_window->lblAns->toolTip().endsWith(QLatin1String("\nNo sound output found")), 1000);
-    QVERIFY(
-        m_window->lblAns->accessibleDescription().endsWith(QLatin1String("No sound output found")));
+        m_controls->lblAns->toolTip().endsWith(QLatin1String("\nNo sound output found")), 1000);
+    QVERIFY(m_controls->lblAns->accessibleDescription().endsWith(
+        QLatin1String("No sound output found")));
 
     type(QStringLiteral("*4/3"));
     press(Qt::Key_Return);
-    QCOMPARE(m_window->lblAns->text(), QStringLiteral("1200.00"));
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("1200.00"));
+}
+
+void TestFrmCents::aFailedPlayIsToldOnlyToItsOwnAnswer_data()
+{
+    QTest::addColumn<FakeOutput::Failure>("failure");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("note");
+    using Failure = FakeOutput::Failure;
+    QTest::newRow("fails at once") << Failure::AtOnce << ""
+                                   << "Fake output failed at once";
+    QTest::newRow("fails later") << Failure::Later << ""
+                                 << "Fake output failed later";
+    QTest::newRow("fails after an edit") << Failure::Later << "edit"
+                                         << "";
+    QTest::newRow("fails after Esc") << Failure::Later << "Esc"
+                                     << "";
+    QTest::newRow("an older play fails") << Failure::Later << "play again"
+                                         << "";
+    QTest::newRow("fails after the window is gone") << Failure::Later << "close"
+                                                    << "";
+}
+
+void TestFrmCents::aFailedPlayIsToldOnlyToItsOwnAnswer()
+{
+    QFETCH(FakeOutput::Failure, failure);
+    QFETCH(QString, then);
+    QFETCH(QString, note);
+    FakeOutput::Log &output = fakeOutput();
+    output.failure = failure;
+
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    press(Qt::Key_P, Qt::ControlModifier);
+    const auto olderPlayFailed = output.lastFailed;
+    if (then == QLatin1String("edit")) {
+        type(QStringLiteral("*2"));
+        press(Qt::Key_Return);
+    } else if (then == QLatin1String("Esc")) {
+        press(Qt::Key_Escape);
+    } else if (then == QLatin1String("play again")) {
+        output.failure = FakeOutput::Failure::None;
+        press(Qt::Key_P, Qt::ControlModifier);
+        olderPlayFailed(QStringLiteral("Fake output failed for an older play"));
+    } else if (then == QLatin1String("close")) {
+        m_controls.reset();
+        m_window.reset();
+        QTest::qWait(100); // the failure arrives with nobody left to tell
+        olderPlayFailed(QStringLiteral("Fake output failed for a gone window"));
+        return;
+    }
+
+    if (note.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(!m_controls->lblAns->toolTip().contains(QLatin1String("Fake output")));
+        QVERIFY(
+            !m_controls->lblAns->accessibleDescription().contains(QLatin1String("Fake output")));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + note),
+                                 1000);
+        QVERIFY(m_controls->lblAns->accessibleDescription().endsWith(note));
+        QCOMPARE(m_controls->lblAns->text(), QStringLiteral("701.96"));
+    }
 }
 
 void TestFrmCents::readableUnderADarkPalette_data()
@@ -826,12 +898,12 @@ void TestFrmCents::answerCarriesWordsOnTheInterval()
 
     type(typed);
     press(Qt::Key_Return);
-    QCOMPARE(m_window->lblAns->toolTip(), words);
-    QCOMPARE(m_window->lblAns->accessibleDescription(), words);
+    QCOMPARE(m_controls->lblAns->toolTip(), words);
+    QCOMPARE(m_controls->lblAns->accessibleDescription(), words);
 
     type(QStringLiteral("x"));
-    QVERIFY(m_window->lblAns->toolTip().isEmpty());
-    QVERIFY(m_window->lblAns->accessibleDescription().isEmpty());
+    QVERIFY(m_controls->lblAns->toolTip().isEmpty());
+    QVERIFY(m_controls->lblAns->accessibleDescription().isEmpty());
 }
 
 QTEST_MAIN(TestFrmCents)

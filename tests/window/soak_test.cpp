@@ -9,10 +9,9 @@
 // The seed is printed at the start and in every failure; to repeat a run:
 //   VELTRANE_SOAK_SEED=N [VELTRANE_SOAK_STEPS=N] window_soak
 #include "calc/cents.h"
+#include "tests/window/controls.h"
 #include "window/entrytext.h"
 #include "window/frmcents.h"
-#include "window/helppanel.h"
-#include "window/questionmark.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +22,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,6 +59,7 @@ private:
     QString check(bool afterEscape) const;
 
     std::unique_ptr<FrmCents> m_window;
+    std::optional<Controls> m_controls;
     QRandomGenerator m_random;
 };
 
@@ -166,20 +167,20 @@ QString SoakFrmCents::step()
             press(Qt::Key_F1);
             return QStringLiteral("F1");
         case 1:
-            QTest::mouseClick(m_window->Image1, Qt::LeftButton);
+            QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
             return QStringLiteral("click on the question mark");
         default:
             if (expanded) {
-                QTest::mouseClick(m_window->cmdClose, Qt::LeftButton);
+                QTest::mouseClick(m_controls->cmdClose, Qt::LeftButton);
                 return QStringLiteral("click on Close");
             }
-            QTest::mouseClick(m_window->txtFrac, Qt::LeftButton);
+            QTest::mouseClick(m_controls->txtFrac, Qt::LeftButton);
             return QStringLiteral("click in the entry");
         }
     case 10:
         press(Qt::Key_C, Qt::AltModifier);
         // The mnemonic clicks after a short animation.
-        if (!QTest::qWaitFor([this] { return !m_window->cmdClose->isDown(); }, 1000))
+        if (!QTest::qWaitFor([this] { return !m_controls->cmdClose->isDown(); }, 1000))
             return QStringLiteral("Alt+C, and Close stayed down");
         return QStringLiteral("Alt+C");
     default: {
@@ -193,10 +194,10 @@ QString SoakFrmCents::step()
 
 QString SoakFrmCents::check(bool afterEscape) const
 {
-    if (m_window->cmdClose->isDown())
+    if (m_controls->cmdClose->isDown())
         return QStringLiteral("Close stayed down");
-    const QString entry = m_window->txtFrac->text();
-    const QString answer = m_window->lblAns->text();
+    const QString entry = m_controls->txtFrac->text();
+    const QString answer = m_controls->lblAns->text();
     if (afterEscape && (!entry.isEmpty() || !answer.isEmpty()))
         return QStringLiteral("Esc left \"%1\" / \"%2\"").arg(entry.left(40), answer);
     if (!answer.isEmpty()) {
@@ -225,6 +226,7 @@ void SoakFrmCents::randomUse()
     m_window = std::make_unique<FrmCents>();
     m_window->load();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_controls.emplace(m_window.get());
 
     QStringList recent;
     for (int i = 1; i <= steps; ++i) {

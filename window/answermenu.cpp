@@ -1,0 +1,42 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "window/answermenu.h"
+
+#include "window/actionlabelaccessible.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QWidget>
+
+AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
+    : QObject(window)
+    , m_answer(answer)
+    , m_copy(new QAction(tr("Copy"), answer))
+    , m_play(new QAction(tr("Play"), window))
+    , m_playAgainstEqualTemperament(new QAction(tr("Play against equal temperament"), window))
+{
+    // Ctrl+P works wherever the focus is in the window; the entry box uses
+    // no Ctrl+P of its own.
+    m_play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_play->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(m_play);
+
+    answer->addActions({m_copy, m_play, m_playAgainstEqualTemperament});
+    answer->setContextMenuPolicy(Qt::ActionsContextMenu);
+    answer->setProperty("accessibleActions", true);
+    ActionLabelAccessible::install();
+
+    connect(m_copy, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(m_answer->text()); });
+    connect(m_play, &QAction::triggered, this, &AnswerMenu::playTriggered);
+    connect(m_playAgainstEqualTemperament, &QAction::triggered, this,
+            &AnswerMenu::playAgainstEqualTemperamentTriggered);
+    setAnswered(false);
+}
+
+void AnswerMenu::setAnswered(bool answered)
+{
+    for (QAction *action : {m_copy, m_play, m_playAgainstEqualTemperament})
+        action->setEnabled(answered);
+}
