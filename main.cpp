@@ -14,5 +14,5 @@ int main(int argc, char *argv[])
 
     FrmCents frmCents;
     frmCents.load();
-    return app.exec();
+    return QApplication::exec();
 }

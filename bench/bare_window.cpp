@@ -18,5 +18,5 @@ int main(int argc, char *argv[])
     label->setGeometry(96, 24, 97, 25);
     window.show();
     edit->setFocus();
-    return app.exec();
+    return QApplication::exec();
 }

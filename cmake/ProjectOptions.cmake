@@ -40,3 +40,11 @@ if(VELTRANE_FUZZ)
     target_compile_options(veltrane_options INTERFACE ${_fuzz})
     target_link_options(veltrane_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+if(CMAKE_CXX_CLANG_TIDY)
+    # clang-tidy checks every file that our targets compile, the code that moc
+    # writes into the build tree too; that code is Qt's, so the build tree
+    # gets a configuration of its own that checks next to nothing.
+    file(WRITE ${PROJECT_BINARY_DIR}/.clang-tidy
+        "# Generated code in the build tree: not ours to check.\nChecks: '-*,bugprone-infinite-loop'\n")
+endif()

@@ -2,7 +2,7 @@
 # Installs what is missing (Debian 12 packages), builds, then:
 #   bash scripts/dev.sh run    starts Veltrane
 #   bash scripts/dev.sh test   runs every test: the everyday build, the
-#                              sanitizer build and a bounded fuzz run
+#                              sanitizer build, clang-tidy and a bounded fuzz run
 #   bash scripts/dev.sh bench [calc|keys|startup|sound]
 #                              runs the benchmarks (all four by default)
 # Works as root, or as a user who may sudo.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 build_packages=(g++ make cmake qt6-base-dev qt6-multimedia-dev qt6-wayland libgtest-dev libgmock-dev
     libbenchmark-dev fontconfig fonts-dejavu-core fonts-dejavu-extra)
-test_packages=(clang-14 libclang-rt-14-dev xvfb xdotool locales
+test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
     gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils python3-numpy)
 jobs=$(nproc 2> /dev/null || echo 2)
@@ -58,6 +58,7 @@ test)
     ctest --preset default -j "$jobs"
     build asan
     ctest --preset asan -j "$jobs"
+    build tidy # fails on any finding of .clang-tidy's checks
     build fuzz
     ctest --preset fuzz
     ;;

@@ -12,7 +12,7 @@ QString plain(const QAction *action)
     return text.remove(QLatin1Char('&'));
 }
 
-QAccessibleInterface *factory(const QString &, QObject *object)
+QAccessibleInterface *factory(const QString & /*className*/, QObject *object)
 {
     auto *label = qobject_cast<QLabel *>(object);
     if (label && label->property("accessibleActions").toBool())

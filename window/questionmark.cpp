@@ -15,7 +15,7 @@ QuestionMark::QuestionMark(QWidget *parent)
 
 QSize QuestionMark::sizeHint() const { return m_picture.deviceIndependentSize().toSize(); }
 
-void QuestionMark::paintEvent(QPaintEvent *)
+void QuestionMark::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_picture);

@@ -59,7 +59,7 @@ void TitleBar::mousePressEvent(QMouseEvent *event)
         window()->windowHandle()->startSystemMove();
 }
 
-void TitleBar::paintEvent(QPaintEvent *)
+void TitleBar::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window).darker(112));
@@ -67,7 +67,7 @@ void TitleBar::paintEvent(QPaintEvent *)
     painter.drawLine(0, height() - 1, width(), height() - 1);
 }
 
-void TitleBar::resizeEvent(QResizeEvent *)
+void TitleBar::resizeEvent(QResizeEvent * /*event*/)
 {
     const int top = (height() - kButton) / 2;
     m_close->setGeometry(width() - kButton - 2, top, kButton, kButton);

@@ -1,13 +1,15 @@
 """What the screen-reader tests share: finding Veltrane in the desktop's
 accessibility tree (AT-SPI), and opening and reading its help panel as a
-screen reader does. Exit codes: 1 on a failure, 77 when no accessibility bus
-can be had.
+screen reader does. Exit codes: 1 on a failure, 77 when a tool that the test
+needs is missing. A program that dies or never shows is a failure, reported
+with its exit status and its output.
 """
 import contextlib
-import subprocess
 import sys
 import time
 import warnings
+
+from program_under_test import Program, fail
 
 # Atspi.Action.get_action_name is deprecated in newer libatspi but is what
 # Debian 12's offers under both names.
@@ -19,11 +21,6 @@ SKIP = 77
 def skip(why):
     print(f"SKIP: {why}")
     sys.exit(SKIP)
-
-
-def fail(why):
-    print(f"FAIL: {why}")
-    sys.exit(1)
 
 
 try:
@@ -75,26 +72,27 @@ def labelled_by(node):
 
 @contextlib.contextmanager
 def running(program):
-    """Starts the program and yields its application in the accessibility
-    tree, after checking that its entry is named by its caption; ends the
-    program afterwards."""
+    """Starts the program and yields it with its application in the
+    accessibility tree, after checking that its entry is named by its caption;
+    ends the program afterwards."""
     if Atspi.init() != 0 and Atspi.get_desktop(0) is None:
-        skip("the AT-SPI registry did not start")
-    window = subprocess.Popen([program])
+        fail("the AT-SPI registry did not start")
+    window = Program([program])
     try:
         app = find_app("Veltrane", 15)
         if app is None:
-            skip("Veltrane did not appear on the accessibility bus")
+            window.fail("Veltrane did not appear on the accessibility bus")
+        window.check_running("at start")
         entry = find(app, Atspi.Role.TEXT) or find(app, Atspi.Role.ENTRY)
         if entry is None:
             fail("no text entry in the tree")
         print(f"entry: '{entry.get_name()}'")
         if entry.get_name() != "Enter Fraction (a/b)":
             fail("the entry is not named by its caption")
-        yield app
+        yield window, app
+        window.check_running("while it was used")
     finally:
-        window.terminate()
-        window.wait(timeout=10)
+        window.end()
 
 
 def open_and_read_help(app):

@@ -13,9 +13,8 @@ from atspi_reader import Atspi, fail, find, labelled_by, open_and_read_help, run
 
 
 def main():
-    with running(sys.argv[1]) as app:
-        xid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Veltrane$"],
-                             capture_output=True, text=True, timeout=20).stdout.split()[0]
+    with running(sys.argv[1]) as (program, app):
+        xid = program.x_window()
         subprocess.run(["xdotool", "windowfocus", "--sync", xid], check=True)
         time.sleep(0.3)
         subprocess.run(["xdotool", "type", "--delay", "40", "3/2"], check=True)
@@ -27,7 +26,7 @@ def main():
             answer = find(app, Atspi.Role.LABEL, "701.96")
             time.sleep(0.2)
         if answer is None:
-            fail("no label reads 701.96 after typing 3/2 and Enter")
+            program.fail("no label reads 701.96 after typing 3/2 and Enter")
         labels = labelled_by(answer)
         description = answer.get_description()
         print(f"answer: '{answer.get_name()}', labelled by {labels}, description: '{description}'")

@@ -2,7 +2,7 @@
 # Starts a private X server, a private D-Bus session and the AT-SPI registry,
 # then reads Veltrane's accessibility tree as a screen reader would.
 #   run.sh PROGRAM
-# Exit 77 (skipped) when the desktop accessibility bus cannot be had here.
+# Exit 77 (skipped) when a tool is missing; a program that dies is a failure.
 set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +19,7 @@ start_private_xvfb
 trap 'stop_private_xvfb; rm -rf "$runtime"' EXIT
 
 export XDG_RUNTIME_DIR="$runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=0
+export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=0 PYTHONPATH="$here/.."
 status=0
 dbus-run-session -- /usr/bin/python3 "$here/read_answer.py" "$program" || status=$?
 exit "$status"

@@ -29,6 +29,10 @@ check_tree() { # root
     file "$1/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '32 x 32' ||
         { echo "the icon is not 32 x 32" >&2; exit 1; }
     # The sound plugin lies where the program looks for it, relative to itself.
+    if [ ! -e "$scratch/build/plugins/libveltrane_audio.so" ]; then
+        echo "built without Qt Multimedia (qt6-multimedia-dev): no sound plugin to check"
+        return 0
+    fi
     local plugin_dir
     plugin_dir=$(strings -e l "$1/usr/bin/veltrane" | grep -m 1 -E '^/\.\./lib.*/veltrane$')
     [ -s "$1/usr/bin/$plugin_dir/libveltrane_audio.so" ] ||

@@ -19,14 +19,10 @@ import time
 import numpy as np
 from Xlib import X, display as xdisplay, protocol
 
+from program_under_test import Program
 from sinkmonitor import LOUD, RATE, SinkMonitor
 
 AUDIO_LIBRARIES = ("libQt6Multimedia", "libpulse")
-
-
-def fail(why):
-    print(f"FAIL: {why}")
-    sys.exit(1)
 
 
 def mapped_audio_libraries(pid):
@@ -74,15 +70,15 @@ def xdotool(*args):
 
 def main():
     program = sys.argv[1]
-    window = subprocess.Popen([program])
+    window = Program([program])
     try:
-        xid = xdotool("search", "--sync", "--onlyvisible", "--name", "^Veltrane$").split()[0]
+        xid = window.x_window()
         xdotool("windowfocus", "--sync", xid)
         time.sleep(0.3)
         before = mapped_audio_libraries(window.pid)
         print(f"audio libraries mapped at start: {before or 'none'}")
         if before:
-            fail("start-up mapped audio libraries")
+            window.fail("start-up mapped audio libraries")
 
         monitor = SinkMonitor(latency_msec=10)
         time.sleep(0.3)
@@ -92,44 +88,44 @@ def main():
         monitor.arm(pressed)
         xdotool("key", "ctrl+p")
         if monitor.sound_at() is None:
-            fail("no sound within 10 s of Ctrl+P")
+            window.fail("no sound within 10 s of Ctrl+P")
         monitor.wait_for_silence()
         samples = monitor.recording()
         after = mapped_audio_libraries(window.pid)
         print(f"audio libraries mapped after Play: {after}")
         if not any("Multimedia" in name for name in after):
-            fail("Play did not load the sound output")
+            window.fail("Play did not load the sound output")
 
         span = sounding(samples)
         if span is None:
-            fail("the recording is silent")
+            window.fail("the recording is silent")
         start, end = span
         seconds = (end - start) / RATE
         peak = float(np.max(np.abs(samples)))
         print(f"recorded {len(samples) / RATE:.2f} s, sound for {seconds:.2f} s, peak {peak:.3f}")
         if not 1.9 < seconds < 2.3:
-            fail("the sound is not about two seconds long")
+            window.fail("the sound is not about two seconds long")
         if peak >= 0.999:
-            fail("the recording holds a clipped sample")
+            window.fail("the recording holds a clipped sample")
 
         sa = pitch(samples[start + 4800:start + 4800 + 19200], 261.63)
         fifth = pitch(samples[start + 33600:start + 33600 + 19200], 392.4)
         off = 1200 * np.log2(fifth / sa / 1.5)
         print(f"Sa {sa:.3f} Hz, then {fifth:.3f} Hz: the ratio 3/2 {off:+.4f} cents")
         if abs(off) > 0.5:
-            fail("the two pitches are not at the ratio 3/2 within 0.5 cents")
+            window.fail("the two pitches are not at the ratio 3/2 within 0.5 cents")
         both = samples[start + 62400:start + 62400 + 19200]
         levels = level(both, sa), level(both, fifth)
         print(f"together: Sa at {levels[0]:.3f}, the fifth at {levels[1]:.3f}")
         if min(levels) < 0.02:
-            fail("the dyad does not hold both pitches")
+            window.fail("the dyad does not hold both pitches")
 
         # An edit stops the sound.
         monitor.clear()
         monitor.arm(time.perf_counter())
         xdotool("key", "ctrl+p")
         if monitor.sound_at() is None:
-            fail("the second Play is silent")
+            window.fail("the second Play is silent")
         time.sleep(0.6)
         xdotool("type", "x")
         monitor.wait_for_silence()
@@ -137,7 +133,7 @@ def main():
         monitor.stop()
         print(f"played for {(end - start) / RATE:.2f} s until the edit")
         if (end - start) / RATE > 1.0:
-            fail("an edit of the entry did not stop the sound")
+            window.fail("an edit of the entry did not stop the sound")
 
         # Closing the window while the sound plays ends the program at once.
         xdotool("key", "BackSpace", "Return", "ctrl+p")
@@ -146,18 +142,16 @@ def main():
         closed = time.monotonic()
         close_window(dpy, dpy.create_resource_object("window", int(xid)))
         try:
-            window.wait(timeout=5)
+            window.process.wait(timeout=5)
         except subprocess.TimeoutExpired:
-            fail("the program did not end when its window closed while playing")
+            window.fail("the program did not end when its window closed while playing")
         print(f"closed while playing: the program ended after {time.monotonic() - closed:.2f} s,"
-              f" exit code {window.returncode}")
-        if time.monotonic() - closed > 1.0 or window.returncode != 0:
-            fail("the program did not end at once and cleanly")
+              f" exit code {window.process.returncode}")
+        if time.monotonic() - closed > 1.0 or window.process.returncode != 0:
+            window.fail("the program did not end at once and cleanly")
         print("sound check passed")
     finally:
-        if window.poll() is None:
-            window.kill()
-            window.wait()
+        window.end()
 
 
 main()

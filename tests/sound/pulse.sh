@@ -1,12 +1,14 @@
 # Sourced by the scripts that need a sound server of their own:
-#   . tests/sound/pulse.sh; start_private_pulse || exit 77; trap stop_private_pulse EXIT
+#   . tests/sound/pulse.sh; start_private_pulse || exit; trap stop_private_pulse EXIT
+# start_private_pulse returns 77 (skip) when a tool is missing, and 1 (fail)
+# when the server is there but does not start.
 # A PulseAudio with one null sink, "test" (mono float at 48 kHz, the rate the
 # program plays at), whose monitor parec records. It runs as whoever runs the
 # tests, root included, in a private runtime folder, so it meets no other.
 start_private_pulse() {
     local tool
     for tool in pulseaudio parec pactl; do
-        command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; return 1; }
+        command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; return 77; }
     done
     PULSE_HOME_DIR=$(mktemp -d)
     chmod 700 "$PULSE_HOME_DIR"
@@ -21,7 +23,7 @@ start_private_pulse() {
         pactl info > /dev/null 2>&1 && return 0
         sleep 0.05
     done
-    echo "SKIP: PulseAudio did not start:"
+    echo "FAIL: PulseAudio did not start:"
     cat "$PULSE_HOME_DIR/pulseaudio.log"
     return 1
 }

@@ -30,7 +30,7 @@ def screenshot(path):
 
 def main():
     program, shot = sys.argv[1], sys.argv[2]
-    with running(program) as app:
+    with running(program) as (_, app):
         # The caption the window draws itself: the whole name, and no button
         # to maximize a window of fixed size.
         caption = find(app, Atspi.Role.LABEL, "Veltrane")

@@ -4,8 +4,8 @@
 # screen reader would and saves a screenshot of the compositor's output.
 #   run.sh PROGRAM SCREENSHOT.png
 # Weston's headless backend has no keyboard, so keyboard focus is tested on
-# X11 (tests/accessibility). Exit 77 (skipped) when Weston or the accessibility
-# bus cannot be had here.
+# X11 (tests/accessibility). Exit 77 (skipped) when Weston or another tool
+# is missing.
 set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 screenshot=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -28,10 +28,10 @@ for _ in $(seq 100); do
     [ -S "$runtime/$socket" ] && break
     sleep 0.05
 done
-[ -S "$runtime/$socket" ] || { echo "SKIP: Weston did not start"; cat "$runtime/weston.log"; exit 77; }
+[ -S "$runtime/$socket" ] || { echo "FAIL: Weston did not start"; cat "$runtime/weston.log"; exit 1; }
 
 export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export NO_AT_BRIDGE=0 PYTHONPATH="$here/../accessibility"
+export NO_AT_BRIDGE=0 PYTHONPATH="$here/../accessibility:$here/.."
 status=0
 dbus-run-session -- /usr/bin/python3 "$here/read_wayland.py" "$program" "$screenshot" || status=$?
 exit "$status"

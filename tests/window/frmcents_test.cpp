@@ -42,7 +42,8 @@ public:
         : m_log(log)
     {}
 
-    void play(std::vector<float> samples, int, std::function<void(const QString &)> failed) override
+    void play(std::vector<float> samples, int /*sampleRate*/,
+              std::function<void(const QString &)> failed) override
     {
         m_log.played.push_back(samples.size());
         m_log.lastFailed = failed;
