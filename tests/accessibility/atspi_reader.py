@@ -95,9 +95,23 @@ def running(program):
         window.end()
 
 
-def open_and_read_help(app):
-    """Presses the Help button through AT-SPI, waits for the window to grow and
-    reads the help panel's lines; fails unless they are the 13 printed lines."""
+def window_height(app):
+    frame = app.get_child_at_index(0)  # the top-level window
+    return frame.get_extents(Atspi.CoordType.SCREEN).height
+
+
+def wait_for_height(app, until, seconds=5):
+    """The window's height once `until(height)` holds, or the last one seen."""
+    deadline = time.monotonic() + seconds
+    height = window_height(app)
+    while not until(height) and time.monotonic() < deadline:
+        time.sleep(0.1)
+        height = window_height(app)
+    return height
+
+
+def press_help(app):
+    """Presses the Help button as a screen reader does."""
     help_button = find(app, Atspi.Role.PUSH_BUTTON, "Help")
     if help_button is None:
         fail("no push button named Help")
@@ -105,21 +119,23 @@ def open_and_read_help(app):
     print(f"Help button actions: {actions}")
     if "Press" not in actions:
         fail("the Help button has no Press action")
-    frame = app.get_child_at_index(0)  # the top-level window
-    height_before = frame.get_extents(Atspi.CoordType.SCREEN).height
     help_button.do_action(actions.index("Press"))
-    deadline = time.monotonic() + 5
-    height = height_before
-    while height <= height_before and time.monotonic() < deadline:
-        time.sleep(0.2)
-        height = frame.get_extents(Atspi.CoordType.SCREEN).height
+
+
+def open_and_read_help(app, open_help=press_help):
+    """Opens the help (by default, presses the Help button through AT-SPI),
+    waits for the window to grow and reads the help panel's lines; fails
+    unless they are the 13 printed lines."""
+    height_before = window_height(app)
+    open_help(app)
+    height = wait_for_height(app, lambda h: h > height_before)
     if height <= height_before:
-        fail("pressing Help did not open the help panel")
+        fail("the help panel did not open")
     panel = next((n for n in walk(app) if n.get_name() == "Help"
                   and n.get_role() != Atspi.Role.PUSH_BUTTON), None)
     if panel is None:
         fail("no help panel named Help")
-    print(f"pressed Help: the window grew from {height_before} to {height} pixels high; "
+    print(f"opened the help: the window grew from {height_before} to {height} pixels high; "
           f"panel '{panel.get_name()}' ({panel.get_role_name()})")
 
     # The panel's printed lines reach the screen reader as its description.
