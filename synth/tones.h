@@ -2,8 +2,8 @@
 #pragma once
 
 // The sound of an interval, as samples: standard C++ only, so that it can be
-// tested without a sound card and loaded by nothing but the program's sound
-// output.
+// tested without a sound card. The window makes the samples when Play is
+// chosen and hands them to the sound output.
 
 #include <string>
 #include <vector>
