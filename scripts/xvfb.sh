@@ -13,9 +13,13 @@ start_private_xvfb() {
     done
     export DISPLAY=":$(head -n 1 "$number_file")"
     rm -f "$number_file"
-    [ "$DISPLAY" != ":" ] || { echo "Xvfb did not start" >&2; return 1; }
+    [ "$DISPLAY" != ":" ] && kill -0 "$XVFB_PID" 2> /dev/null &&
+        [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] || { echo "Xvfb did not start" >&2; return 1; }
 }
 
+# Waits for the server to be gone, lock file and socket included, so that the
+# next test's server can never be handed a display number that is still
+# being given up.
 stop_private_xvfb() {
-    [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2> /dev/null || true
+    [ -z "${XVFB_PID:-}" ] || { kill "$XVFB_PID" 2> /dev/null; wait "$XVFB_PID" 2> /dev/null; } || true
 }

@@ -12,6 +12,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/pulse.sh"
 . "$here/../../scripts/xvfb.sh"
 trap 'stop_private_xvfb; stop_private_pulse' EXIT
+for tool in Xvfb xdotool /usr/bin/python3; do
+    command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 if [ ! -e "$(dirname "$program")/plugins/libveltrane_audio.so" ]; then
     echo "SKIP: built without Qt Multimedia (qt6-multimedia-dev): there is no sound output to hear"
     exit 77
