@@ -1,10 +1,13 @@
 # Sourced by the scripts that need a private X server:
 #   . scripts/xvfb.sh; start_private_xvfb; trap stop_private_xvfb EXIT
 # Xvfb picks a free display itself (-displayfd), so parallel runs never clash.
+# -noreset: by default the server resets when its last client goes, and a
+# client that connects just then is refused; the accessibility bus's launcher
+# connects and goes before the program under test starts.
 start_private_xvfb() {
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3> "$number_file" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3> "$number_file" \
         > /dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do

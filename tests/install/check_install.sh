@@ -61,7 +61,9 @@ deb=$(ls "$scratch"/package/veltrane_*.deb)
 dpkg-deb -c "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 libqt6multimedia6 fonts-dejavu-extra; do
+needs=(libqt6widgets6 libqt6gui6 fonts-dejavu-extra)
+[ ! -e "$scratch/build/plugins/libveltrane_audio.so" ] || needs+=(libqt6multimedia6)
+for needed in "${needs[@]}"; do
     grep -q "$needed" <<< "$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
 done
 dpkg-deb -x "$deb" "$scratch/deb-root"

@@ -225,6 +225,18 @@ def main():
         check_caption(app)
         screen = Compositor()
         entry = find(app, Atspi.Role.TEXT) or find(app, Atspi.Role.ENTRY)
+        # Keys reach the window once Weston has given it the keyboard, as it
+        # does to a new window; on a busy machine the X server's focus can
+        # come too late for that, and a click in the entry gives it as a
+        # user would.
+        has_keyboard = lambda: entry.get_state_set().contains(Atspi.StateType.FOCUSED)
+        if not wait_for(has_keyboard, 3):
+            box = wait_for(screen.window_box)
+            if box is None:
+                program.fail("the window is not on Weston's output")
+            screen.click(box[0] + 40, box[1] + 65)  # below the caption, in the entry
+        if not wait_for(has_keyboard, 10):
+            program.fail("the entry never had the keyboard")
         check_keys(program, app, screen, entry)
         if sound == "yes":
             check_play(program, app, screen)
