@@ -32,7 +32,8 @@ struct Moment {
     double seconds;
 };
 
-std::string reasonNotToPlayTone(double frequency)
+// Why a tone is not played: `what` names it ("its tone").
+std::string reasonNotToPlayTone(double frequency, const std::string &lead = "Not played: its tone")
 {
     // to_chars, as the answer does: no locale's decimal comma.
     std::array<char, 64> buffer{};
@@ -40,10 +41,8 @@ std::string reasonNotToPlayTone(double frequency)
                                          std::chars_format::fixed, frequency < kLowest ? 2 : 0);
     const std::string hertz = ec == std::errc{} ? std::string(buffer.data(), end) : "?";
     if (!(frequency >= kLowest))
-        return "Not played: its tone, " + hertz +
-               " Hz, lies below the 20 Hz that ears hear as a pitch";
-    return "Not played: its tone, " + hertz + " Hz, lies above the 16 kHz that ears and speakers " +
-           "play well";
+        return lead + ", " + hertz + " Hz, lies below the 20 Hz that ears hear as a pitch";
+    return lead + ", " + hertz + " Hz, lies above the 16 kHz that ears and speakers play well";
 }
 
 bool audible(double frequency) { return frequency >= kLowest && frequency <= kHighest; }
@@ -102,8 +101,23 @@ Sound playInterval(float ratio, double sa, int sampleRate)
     return render({{{sa}, 0.6}, {{tone}, 0.6}, {{sa, tone}, 0.9}}, sampleRate);
 }
 
+std::string reasonNotToPlayAgainstEqualTemperament(float ratio, double equalTemperedRatio,
+                                                   double sa)
+{
+    std::string why = reasonNotToPlay(ratio, sa);
+    const double neighbour = sa * equalTemperedRatio;
+    if (why.empty() && !audible(neighbour))
+        why = reasonNotToPlayTone(neighbour,
+                                  "Not played against equal temperament: its equal-tempered "
+                                  "neighbour");
+    return why;
+}
+
 Sound playAgainstEqualTemperament(float ratio, double equalTemperedRatio, double sa, int sampleRate)
 {
+    if (std::string why = reasonNotToPlayAgainstEqualTemperament(ratio, equalTemperedRatio, sa);
+        !why.empty())
+        return {{}, why};
     const double tone = sa * static_cast<double>(ratio);
     return render({{{sa, tone}, 1.0}, {{sa, sa * equalTemperedRatio}, 1.0}}, sampleRate);
 }

@@ -27,6 +27,12 @@ struct Sound {
 // empty when it would.
 std::string reasonNotToPlay(float ratio, double sa);
 
+// Why the interval of `ratio` against its equal-tempered neighbour
+// (`equalTemperedRatio`) from `sa` would not be played: the interval's own
+// tone, or else the neighbour's, that lies out of range; empty when it would.
+std::string reasonNotToPlayAgainstEqualTemperament(float ratio, double equalTemperedRatio,
+                                                   double sa);
+
 // Sa, then the interval's tone (Sa times the ratio), then both together;
 // about two seconds in all. A ratio below 1 sounds downward.
 Sound playInterval(float ratio, double sa, int sampleRate);

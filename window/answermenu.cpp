@@ -17,7 +17,8 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     , m_playAgainstEqualTemperament(new QAction(tr("Play against equal temperament"), window))
 {
     // Ctrl+P works wherever the focus is in the window; the entry box uses
-    // no Ctrl+P of its own.
+    // no Ctrl+P of its own. While Play is disabled the key goes on to the
+    // window, which says why.
     m_play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     m_play->setShortcutContext(Qt::WindowShortcut);
     window->addAction(m_play);
@@ -32,11 +33,12 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     connect(m_play, &QAction::triggered, this, &AnswerMenu::playTriggered);
     connect(m_playAgainstEqualTemperament, &QAction::triggered, this,
             &AnswerMenu::playAgainstEqualTemperamentTriggered);
-    setAnswered(false);
+    setAnswered(false, false, false);
 }
 
-void AnswerMenu::setAnswered(bool answered)
+void AnswerMenu::setAnswered(bool answered, bool playable, bool playableAgainstEqualTemperament)
 {
-    for (QAction *action : {m_copy, m_play, m_playAgainstEqualTemperament})
-        action->setEnabled(answered);
+    m_copy->setEnabled(answered);
+    m_play->setEnabled(answered && playable);
+    m_playAgainstEqualTemperament->setEnabled(answered && playableAgainstEqualTemperament);
 }

@@ -10,7 +10,8 @@ class QWidget;
 // What can be done with the answer on display: Copy, Play and Play against
 // equal temperament. They are the answer label's context menu and, for a
 // screen reader, its accessible actions; Ctrl+P plays from anywhere in the
-// window. Each is enabled only while there is an answer.
+// window. Copy is enabled while there is an answer; each Play only while
+// what it plays can be heard.
 class AnswerMenu : public QObject
 {
     Q_OBJECT
@@ -18,7 +19,7 @@ class AnswerMenu : public QObject
 public:
     AnswerMenu(QLabel *answer, QWidget *window);
 
-    void setAnswered(bool answered);
+    void setAnswered(bool answered, bool playable, bool playableAgainstEqualTemperament);
 
 signals:
     void playTriggered();

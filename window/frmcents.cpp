@@ -182,8 +182,13 @@ bool FrmCents::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void FrmCents::frmCentsKeyDown(int key)
+void FrmCents::frmCentsKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    // Ctrl+P reaches the window only while Play cannot take it: it says why.
+    if (key == Qt::Key_P && modifiers == Qt::ControlModifier) {
+        play(false);
+        return;
+    }
     switch (key) {
     case Qt::Key_Escape:
         txtFrac->clear(); // a text change, so the answer goes too
@@ -218,7 +223,9 @@ void FrmCents::showAnswer(std::optional<calc::Answer> answer)
     m_answer = std::move(answer);
     m_words = m_answer ? AnswerWords::of(*m_answer) : AnswerWords{};
     lblAns->setText(m_answer ? QString::fromStdString(m_answer->text) : QString());
-    m_answerMenu->setAnswered(m_answer.has_value());
+    m_answerMenu->setAnswered(
+        m_answer.has_value(), m_answer && IntervalPlayer::whyNotPlayed(*m_answer).isEmpty(),
+        m_answer && IntervalPlayer::whyNotPlayedAgainstEqualTemperament(*m_answer).isEmpty());
     showWords();
 }
 

@@ -45,7 +45,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void frmCentsKeyDown(int key);
+    void frmCentsKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void txtFracKeyDown(const QKeyEvent &event);
     void txtFracChange();
     // Shows an answer and its words, or clears both.

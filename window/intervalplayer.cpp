@@ -12,6 +12,13 @@ namespace {
 
 QString fromStd(const std::string &text) { return QString::fromStdString(text); }
 
+// The equal-tempered interval that the words name: 2 to the power of its
+// semitones / 12.
+double equalTemperedRatio(const calc::Answer &answer)
+{
+    return std::exp2(calc::nearestStep(answer.cents) / 12.0);
+}
+
 } // namespace
 
 IntervalPlayer::IntervalPlayer(QObject *parent)
@@ -21,12 +28,24 @@ IntervalPlayer::IntervalPlayer(QObject *parent)
     connect(m_player, &Player::failed, this, &IntervalPlayer::failed);
 }
 
+QString IntervalPlayer::whyNotPlayed(const calc::Answer &answer)
+{
+    return fromStd(synth::reasonNotToPlay(answer.ratio, synth::kSa));
+}
+
+QString IntervalPlayer::whyNotPlayedAgainstEqualTemperament(const calc::Answer &answer)
+{
+    return fromStd(synth::reasonNotToPlayAgainstEqualTemperament(
+        answer.ratio, equalTemperedRatio(answer), synth::kSa));
+}
+
 QString IntervalPlayer::description(const calc::Answer &answer)
 {
-    const std::string whyNot = synth::reasonNotToPlay(answer.ratio, synth::kSa);
-    if (!whyNot.empty())
-        return fromStd(whyNot);
-    return tr("Ctrl+P plays it from Sa, middle C (%1 Hz)").arg(synth::kSa);
+    if (const QString whyNot = whyNotPlayed(answer); !whyNot.isEmpty())
+        return whyNot;
+    const QString plays = tr("Ctrl+P plays it from Sa, middle C (%1 Hz)").arg(synth::kSa);
+    const QString whyNotAgainst = whyNotPlayedAgainstEqualTemperament(answer);
+    return whyNotAgainst.isEmpty() ? plays : plays + QLatin1Char('\n') + whyNotAgainst;
 }
 
 void IntervalPlayer::play(const calc::Answer &answer)
@@ -36,8 +55,7 @@ void IntervalPlayer::play(const calc::Answer &answer)
 
 void IntervalPlayer::playAgainstEqualTemperament(const calc::Answer &answer)
 {
-    const double equalTempered = std::exp2(calc::nearestStep(answer.cents) / 12.0);
-    start(synth::playAgainstEqualTemperament(answer.ratio, equalTempered, synth::kSa,
+    start(synth::playAgainstEqualTemperament(answer.ratio, equalTemperedRatio(answer), synth::kSa,
                                              Player::kSampleRate));
 }
 

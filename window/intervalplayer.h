@@ -21,8 +21,11 @@ class IntervalPlayer : public QObject
 public:
     explicit IntervalPlayer(QObject *parent = nullptr);
 
-    // What Play does with the interval, or why it does not, in a line for
-    // the words on the answer.
+    // Why the interval would not sound, in plain words; empty when it would.
+    static QString whyNotPlayed(const calc::Answer &answer);
+    static QString whyNotPlayedAgainstEqualTemperament(const calc::Answer &answer);
+    // What Play and Play against equal temperament do with the interval, or
+    // why they do not, in a line for the words on the answer.
     static QString description(const calc::Answer &answer);
 
     void play(const calc::Answer &answer);

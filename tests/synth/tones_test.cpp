@@ -78,7 +78,8 @@ TEST_P(PlayInterval, SoundsSaThenTheToneThenBoth)
     // Sa alone, then the tone alone, each measured from 0.1 s into its part.
     const auto at = [](double second) { return static_cast<std::size_t>(second * kRate); };
     const double sa = measureFrequency(sound.samples, at(0.1), synth::kSa);
-    const double tone = measureFrequency(sound.samples, at(0.7), synth::kSa * static_cast<double>(ratio));
+    const double tone =
+        measureFrequency(sound.samples, at(0.7), synth::kSa * static_cast<double>(ratio));
     EXPECT_NEAR(cents(sa, synth::kSa), 0.0, 0.01);
     EXPECT_NEAR(cents(tone / sa, static_cast<double>(ratio)), 0.0, 0.01);
 
@@ -178,6 +179,56 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRangeCase{"JustAbove16kHz", 62.0f,
                        "Not played: its tone, 16221 Hz, lies above the 16 kHz that ears and "
                        "speakers play well"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// Against equal temperament, the interval's tone and its neighbour must both
+// be heard; the reason names the one that cannot be.
+struct AgainstCase {
+    const char *name;
+    float ratio;
+    double equalTemperedRatio;
+    std::string againstReason; // empty: playable against equal temperament
+    bool intervalPlays;
+};
+
+void PrintTo(const AgainstCase &c, std::ostream *out) { *out << c.ratio; }
+
+class AgainstEqualTemperamentRange : public testing::TestWithParam<AgainstCase>
+{
+};
+
+TEST_P(AgainstEqualTemperamentRange, NamesTheToneThatCannotSound)
+{
+    const AgainstCase &c = GetParam();
+    EXPECT_EQ(
+        synth::reasonNotToPlayAgainstEqualTemperament(c.ratio, c.equalTemperedRatio, synth::kSa),
+        c.againstReason);
+    const synth::Sound against =
+        synth::playAgainstEqualTemperament(c.ratio, c.equalTemperedRatio, synth::kSa, kRate);
+    EXPECT_EQ(against.samples.empty(), !c.againstReason.empty());
+    EXPECT_EQ(against.reason, c.againstReason);
+    EXPECT_EQ(synth::reasonNotToPlay(c.ratio, synth::kSa).empty(), c.intervalPlays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, AgainstEqualTemperamentRange,
+    testing::Values(
+        AgainstCase{"Fifth", 1.5f, 1.4983070768766815, "", true},
+        // 20.01 Hz is heard; its neighbour 45 semitones below Sa, 19.45 Hz, is not.
+        AgainstCase{"NeighbourBelowRange", 0.0765f, 0.07432544468767006,
+                    "Not played against equal temperament: its equal-tempered neighbour, "
+                    "19.45 Hz, lies below the 20 Hz that ears hear as a pitch",
+                    true},
+        // 19.90 Hz is not heard, though a neighbour at 20.60 Hz would be (the
+        // nearest step never lies so, but the tone is what is named first).
+        AgainstCase{"IntervalBelowRangeNeighbourIn", 0.07606f, 0.07874506561842957,
+                    "Not played: its tone, 19.90 Hz, lies below the 20 Hz that ears hear as a "
+                    "pitch",
+                    false},
+        AgainstCase{"BothAboveRange", 64.0f, 64.0,
+                    "Not played: its tone, 16744 Hz, lies above the 16 kHz that ears and "
+                    "speakers play well",
+                    false}),
     [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

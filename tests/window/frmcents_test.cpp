@@ -104,6 +104,8 @@ private slots:
     void playSoundsTheIntervalOnDisplay();
     void playNeedsAPlayableAnswer_data();
     void playNeedsAPlayableAnswer();
+    void menuEntriesFollowWhatCanBePlayed_data();
+    void menuEntriesFollowWhatCanBePlayed();
     void anEditStopsTheSound();
     void noSoundServerIsToldAndTheWindowGoesOn();
     void aFailedPlayIsToldOnlyToItsOwnAnswer_data();
@@ -749,6 +751,50 @@ void TestFrmCents::playNeedsAPlayableAnswer()
     QVERIFY(output.played.empty());
     if (!note.isEmpty())
         QVERIFY(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + note));
+}
+
+void TestFrmCents::menuEntriesFollowWhatCanBePlayed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("play");
+    QTest::addColumn<bool>("against");
+    QTest::addColumn<QString>("soundLine");
+    const QString plays = QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)");
+    QTest::newRow("both play") << "3/2" << true << true << plays;
+    QTest::newRow("the neighbour is below the range, the interval is not")
+        << "0.0765" << true << false
+        << plays + "\nNot played against equal temperament: its equal-tempered neighbour, "
+                   "19.45 Hz, lies below the 20 Hz that ears hear as a pitch";
+    QTest::newRow("the interval is below the range")
+        << "0.076" << false << false
+        << "Not played: its tone, 19.88 Hz, lies below the 20 Hz that ears hear as a pitch";
+    QTest::newRow("the interval is above the range")
+        << "1e6" << false << false
+        << "Not played: its tone, 261630000 Hz, lies above the 16 kHz that ears and speakers "
+           "play well";
+}
+
+void TestFrmCents::menuEntriesFollowWhatCanBePlayed()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, play);
+    QFETCH(bool, against);
+    QFETCH(QString, soundLine);
+    FakeOutput::Log &output = fakeOutput();
+
+    type(typed);
+    press(Qt::Key_Return);
+    const QList<QAction *> actions = m_controls->lblAns->actions();
+    QCOMPARE(actions.at(0)->isEnabled(), true); // Copy
+    QCOMPARE(actions.at(1)->isEnabled(), play);
+    QCOMPARE(actions.at(2)->isEnabled(), against);
+    QVERIFY2(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + soundLine),
+             qPrintable(m_controls->lblAns->toolTip()));
+
+    // Ctrl+P plays what can be played, and otherwise says why.
+    press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(output.played.size(), std::size_t(play ? 1 : 0));
+    QVERIFY(m_controls->lblAns->toolTip().endsWith(soundLine.split(QLatin1Char('\n')).last()));
 }
 
 void TestFrmCents::anEditStopsTheSound()

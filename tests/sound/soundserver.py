@@ -1,0 +1,116 @@
+"""A sound server of the test's own, of either kind that Debian desktops run:
+PulseAudio, or PipeWire with its PulseAudio service (pipewire, pipewire-pulse
+and wireplumber). Each has one null sink, "test" (mono float at 48 kHz, the
+rate the program plays at), whose monitor parec records. It runs in a private
+runtime folder, so it meets no other; PipeWire's session manager needs a
+D-Bus session, which the caller provides (dbus-run-session).
+
+A server can be killed and started again, as a desktop's server restarts when
+a headset connects or an update lands; the program under test, started after
+this module set the environment, finds it again at the same place.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SKIP = 77
+
+
+def missing_tools(kind):
+    tools = {"pulseaudio": ["pulseaudio", "pactl", "parec"],
+             "pipewire": ["pipewire", "pipewire-pulse", "wireplumber", "pactl", "parec"]}[kind]
+    return [tool for tool in tools if shutil.which(tool) is None]
+
+
+def pactl(*args, check=True):
+    return subprocess.run(["pactl", *args], capture_output=True, text=True, check=check,
+                          timeout=10).stdout
+
+
+class SoundServer:
+    def __init__(self, kind):
+        self.kind = kind
+        self.folder = tempfile.mkdtemp(prefix=f"veltrane-{kind}-")
+        os.chmod(self.folder, 0o700)
+        os.environ["XDG_RUNTIME_DIR"] = self.folder
+        os.environ.pop("PULSE_SERVER", None)
+        if kind == "pulseaudio":
+            os.environ["HOME"] = self.folder  # PulseAudio keeps its state there
+        self.processes = []
+
+    def _spawn(self, argv):
+        log = open(os.path.join(self.folder, os.path.basename(argv[0]) + ".log"), "a")
+        self.processes.append(subprocess.Popen(argv, stdout=log, stderr=subprocess.STDOUT))
+
+    def _wait_for(self, ready, what, seconds=10):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if ready():
+                return
+            time.sleep(0.05)
+        raise RuntimeError(f"{self.kind}: {what} within {seconds} s; logs:\n{self.logs()}")
+
+    def logs(self):
+        text = ""
+        for name in sorted(os.listdir(self.folder)):
+            if name.endswith(".log"):
+                with open(os.path.join(self.folder, name)) as log:
+                    text += f"--- {name}\n" + log.read()[-2000:]
+        return text
+
+    def _answers(self):
+        return subprocess.run(["pactl", "info"], capture_output=True).returncode == 0
+
+    def start(self):
+        if self.kind == "pulseaudio":
+            self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                         "--disable-shm=yes", "--load=module-native-protocol-unix",
+                         "--load=module-null-sink sink_name=test format=float32le rate=48000 "
+                         "channels=1"])
+            self._wait_for(self._answers, "PulseAudio did not answer")
+        else:
+            self._spawn(["pipewire"])
+            self._wait_for(lambda: os.path.exists(os.path.join(self.folder, "pipewire-0")),
+                           "PipeWire did not start")
+            self._spawn(["wireplumber"])
+            self._spawn(["pipewire-pulse"])
+            self._wait_for(self._answers, "PipeWire's PulseAudio service did not answer")
+            pactl("load-module", "module-null-sink", "sink_name=test", "format=float32le",
+                  "rate=48000", "channels=1")
+            self._wait_for(lambda: "\ttest\t" in pactl("list", "short", "sinks"),
+                           "the null sink did not appear")
+            self._wait_for(lambda: pactl("get-default-sink", check=False).strip() == "test",
+                           "the null sink did not become the default")
+
+    def kill(self):
+        """Ends the server at once, as a crash would."""
+        for process in self.processes:
+            if process.poll() is None:
+                process.send_signal(signal.SIGKILL)
+                process.wait()
+        self.processes = []
+
+    def stop(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes = []
+
+    def remove(self):
+        self.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def streams(self):
+        """The playback streams at the server now."""
+        return [line for line in pactl("list", "short", "sink-inputs").splitlines() if line]
+
+    def suspend(self, suspended):
+        pactl("suspend-sink", "test", "1" if suspended else "0")
