@@ -1,34 +1,60 @@
 #!/usr/bin/python3
-"""Plays 3/2 in the real program and listens at the sound server's sink.
+"""Hears the real program at a sound server of the test's own, and reads what
+its window says through the accessibility tree.
 
-Usage: hear_interval.py PROGRAM   (under an X server, with the private
-PulseAudio of tests/sound/pulse.sh)
+Usage: hear_interval.py SERVER PROGRAM   (SERVER: pulseaudio or pipewire;
+under an X server and a D-Bus session; tests/sound/run.sh sets both up)
 
-Checks:
+Checks, for 3/2:
  - before the first Play, no audio library is mapped into the program;
- - Ctrl+P plays Sa and the fifth: both pitches are in the recording, at the
-   ratio 3/2 within 0.5 cents, and no sample is clipped;
- - an edit of the entry stops the sound;
- - closing the window while a sound plays ends the program at once.
+ - Ctrl+P plays Sa, then 3/2 of it within 0.5 cents, then both; no sample
+   clips; the server has no stream of the program's within 1 s of the end;
+ - Play against equal temperament: Sa with 3/2 (701.96 cents), then Sa with
+   the equal-tempered fifth (700.00 cents), each within 0.5 cents;
+ - an edit stops the sound;
+ - Ctrl+P pressed 200 times, 20 ms apart: never more than one stream at the
+   server, the last Play heard whole, the memory after it within 2 MiB;
+ - the server killed in the middle of a Play: the program goes on, Enter
+   answers at once, and the answer's words say the sound was cut off; the
+   server back: Play plays; a suspended sink that never plays: keys still
+   answer, and a new Play or an edit stops the old one;
+ - no server at the first Play, then the server: Play plays;
+ - the window closed at random moments of a Play: the program ends within
+   1 s, cleanly, every time.
 Exit 0 on success, 1 on a failure.
 """
+import random
 import subprocess
 import sys
+import threading
 import time
 
 import numpy as np
 from Xlib import X, display as xdisplay, protocol
 
-from program_under_test import Program
+from atspi_reader import Atspi, find, running
+from program_under_test import Program, fail
 from sinkmonitor import LOUD, RATE, SinkMonitor
+from soundserver import SoundServer
 
 AUDIO_LIBRARIES = ("libQt6Multimedia", "libpulse")
+SA = 261.63
+# Qt Multimedia tries a server that went away again every 3 s.
+RECONNECT_SECONDS = 4.0
 
 
 def mapped_audio_libraries(pid):
     with open(f"/proc/{pid}/maps") as maps:
         return sorted({line.split("/")[-1].strip() for line in maps
                        if any(name in line for name in AUDIO_LIBRARIES)})
+
+
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
 
 
 def sounding(samples):
@@ -54,104 +80,326 @@ def level(samples, frequency):
     return 2 * abs(np.sum(samples * np.exp(-2j * np.pi * frequency * n / RATE))) / len(samples)
 
 
-def close_window(dpy, window):
+def cents(ratio):
+    return 1200 * np.log2(ratio)
+
+
+def at(start, seconds, length=0.4):
+    """The samples from `seconds` after `start`, `length` seconds of them."""
+    return slice(start + int(seconds * RATE), start + int((seconds + length) * RATE))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def close_window(xid):
     """Asks the window to close, as a window manager's close button does."""
+    dpy = xdisplay.Display()
+    window = dpy.create_resource_object("window", int(xid))
     protocols = dpy.intern_atom("WM_PROTOCOLS")
     delete = dpy.intern_atom("WM_DELETE_WINDOW")
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event)
     dpy.flush()
+    dpy.close()
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+def wait_for(what, seconds=5.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = what()
+        if found:
+            return found
+        time.sleep(0.02)
+    return what()
+
+
+class Session:
+    """The program under test, its window, and the server it plays to."""
+
+    def __init__(self, server, program, app):
+        self.server, self.program, self.app = server, program, app
+        self.xid = program.x_window()
+        xdotool("windowfocus", "--sync", self.xid)
+        time.sleep(0.3)
+        self.monitor = None
+
+    def fail(self, why):
+        self.program.fail(f"{self.server.kind}: {why}")
+
+    def listen(self):
+        if self.monitor:
+            self.monitor.stop()
+        self.monitor = SinkMonitor(latency_msec=10)
+        time.sleep(0.3)
+
+    def answer(self, text, seconds=5.0):
+        return wait_for(lambda: find(self.app, Atspi.Role.LABEL, text), seconds)
+
+    def enter(self, text, answer):
+        xdotool("type", "--delay", "20", text)
+        xdotool("key", "Return")
+        if not self.answer(answer):
+            self.fail(f"{text} and Enter do not give {answer}")
+
+    def play_and_record(self, start_play, seconds):
+        """Starts a play, waits for its sound, the silence after it and the
+        end of its stream at the server, and returns the recording and where
+        the sound starts in it."""
+        self.monitor.clear()
+        self.monitor.arm(time.perf_counter())
+        start_play()
+        if self.monitor.sound_at() is None:
+            self.fail(f"no sound within 10 s")
+        # The stream goes when the sound has ended; how long after the last
+        # sample arrived at the sink's monitor.
+        deadline = time.perf_counter() + 10
+        while self.server.streams() and time.perf_counter() < deadline:
+            time.sleep(0.01)
+        if self.server.streams():
+            self.fail(f"the stream is still open 10 s after the sound: {self.server.streams()}")
+        self.released = time.perf_counter() - self.monitor.last_loud
+        self.monitor.wait_for_silence()
+        samples = self.monitor.recording()
+        span = sounding(samples)
+        length = (span[1] - span[0]) / RATE
+        print(f"{self.server.kind}: sound for {length:.2f} s, peak {np.max(np.abs(samples)):.3f}")
+        if abs(length - seconds) > 0.15:
+            self.fail(f"the sound lasts {length:.2f} s, not about {seconds} s")
+        if np.max(np.abs(samples)) >= 0.999:
+            self.fail("the recording holds a clipped sample")
+        return samples, span[0]
+
+    def check_released(self):
+        """The server had no stream of the program's within 1 s of the sound's end."""
+        print(f"{self.server.kind}: the stream was gone {self.released:.2f} s after the sound")
+        if self.released > 1.0:
+            self.fail("the stream outlived the sound by more than 1 s")
+
+    def play_action(self, name):
+        label = find(self.app, Atspi.Role.LABEL, "701.96")
+        names = [label.get_action_name(i) for i in range(label.get_n_actions())]
+        if name not in names:
+            self.fail(f"the answer offers no action {name}: {names}")
+        label.do_action(names.index(name))
+
+
+def check_interval(s):
+    s.listen()
+    s.enter("3/2", "701.96")
+    samples, start = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+    after = mapped_audio_libraries(s.program.pid)
+    print(f"{s.server.kind}: audio libraries mapped after Play: {after}")
+    if not any("Multimedia" in name for name in after):
+        s.fail("Play did not load the sound output")
+    sa = pitch(samples[at(start, 0.1)], SA)
+    fifth = pitch(samples[at(start, 0.7)], SA * 1.5)
+    off = cents(fifth / sa) - cents(1.5)
+    print(f"{s.server.kind}: Sa {sa:.3f} Hz, then {fifth:.3f} Hz: 3/2 {off:+.4f} cents")
+    if abs(off) > 0.5:
+        s.fail("the two pitches are not at the ratio 3/2 within 0.5 cents")
+    both = samples[at(start, 1.3)]
+    if min(level(both, sa), level(both, fifth)) < 0.02:
+        s.fail("the dyad does not hold both pitches")
+    s.check_released()
+
+
+def check_against_equal_temperament(s):
+    samples, start = s.play_and_record(
+        lambda: s.play_action("Play against equal temperament"), 2.0)
+    for second, expected, what in ((0.2, cents(1.5), "3/2"), (1.2, 700.0, "equal-tempered")):
+        part = samples[at(start, second, 0.6)]
+        sa = pitch(part, SA)
+        tone = pitch(part, SA * 2 ** (expected / 1200))
+        off = cents(tone / sa) - expected
+        print(f"{s.server.kind}: against equal temperament, the {what} fifth: "
+              f"{cents(tone / sa):.3f} cents ({off:+.4f})")
+        if abs(off) > 0.5:
+            s.fail(f"the {what} fifth is not {expected:.2f} cents within 0.5")
+    s.check_released()
+
+
+def check_edit_stops(s):
+    s.monitor.clear()
+    s.monitor.arm(time.perf_counter())
+    xdotool("key", "ctrl+p")
+    if s.monitor.sound_at() is None:
+        s.fail("the second Play is silent")
+    time.sleep(0.6)
+    xdotool("type", "x")
+    s.monitor.wait_for_silence()
+    start, end = sounding(s.monitor.recording())
+    print(f"{s.server.kind}: played for {(end - start) / RATE:.2f} s until the edit")
+    if (end - start) / RATE > 1.0:
+        s.fail("an edit of the entry did not stop the sound")
+    xdotool("key", "BackSpace", "Return")
+    if not s.answer("701.96"):
+        s.fail("no answer after the edit")
+
+
+class StreamCounter(threading.Thread):
+    """The most streams seen at the server at once, while it runs."""
+
+    def __init__(self, server):
+        super().__init__(daemon=True)
+        self.server, self.most, self.running = server, 0, True
+        self.start()
+
+    def run(self):
+        while self.running:
+            self.most = max(self.most, len(self.server.streams()))
+
+    def stop(self):
+        self.running = False
+        self.join()
+        return self.most
+
+
+def check_pressed_hard(s):
+    first = resident_kib(s.program.pid)
+    counter = StreamCounter(s.server)
+    for _ in range(200):
+        xdotool("key", "ctrl+p")
+        time.sleep(0.02)
+    samples, _ = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+    most = counter.stop()
+    s.check_released()
+    time.sleep(0.5)
+    last = resident_kib(s.program.pid)
+    print(f"{s.server.kind}: 201 plays: at most {most} stream(s) at once; resident memory "
+          f"{first} KiB after the first plays, {last} KiB after the last")
+    if most > 1:
+        s.fail(f"{most} streams at once")
+    if last - first > 2048:
+        s.fail("the memory grew by more than 2 MiB")
+
+
+def words(s):
+    label = find(s.app, Atspi.Role.LABEL, "701.96")
+    return label.get_description() if label else ""
+
+
+def check_server_faults(s):
+    # Killed in the middle of a Play.
+    s.monitor.clear()
+    s.monitor.arm(time.perf_counter())
+    xdotool("key", "ctrl+p")
+    if s.monitor.sound_at() is None:
+        s.fail("no sound before the server is killed")
+    time.sleep(0.5)
+    s.server.kill()
+    if not wait_for(lambda: "cut off" in words(s), 5.0):
+        s.fail(f"the answer's words do not say that the sound was cut off: '{words(s)}'")
+    s.program.check_running("when its sound server was killed")
+    print(f"{s.server.kind}: server killed while playing; the words say: "
+          f"'{words(s).splitlines()[-1]}'")
+    typed = time.perf_counter()
+    xdotool("type", "--delay", "0", "*2")
+    xdotool("key", "Return")
+    if not s.answer("1901.96", 1.0):
+        s.fail("without a server, Enter does not answer within 1 s")
+    print(f"{s.server.kind}: without a server, Enter answers "
+          f"{(time.perf_counter() - typed) * 1000:.0f} ms after the keys")
+
+    # The server comes back.
+    s.server.start()
+    time.sleep(RECONNECT_SECONDS)
+    s.listen()
+    xdotool("key", "BackSpace", "BackSpace", "Return")
+    if not s.answer("701.96"):
+        s.fail("no answer after the server came back")
+    s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+    print(f"{s.server.kind}: the server came back, and Play plays")
+
+    # A sink that takes the stream and never plays it.
+    s.server.suspend(True)
+    xdotool("key", "ctrl+p")
+    time.sleep(0.5)
+    xdotool("key", "ctrl+p")
+    time.sleep(0.5)
+    if len(s.server.streams()) > 1:
+        s.fail(f"a new Play left the old one: {s.server.streams()}")
+    xdotool("type", "x")
+    xdotool("key", "BackSpace", "Return")
+    if not s.answer("701.96", 1.0):
+        s.fail("with a suspended sink, the keys do not answer")
+    if not wait_for(lambda: not s.server.streams(), 1.0):
+        s.fail(f"an edit did not stop a play that never sounded: {s.server.streams()}")
+    s.server.suspend(False)
+    print(f"{s.server.kind}: a sink that never plays: keys answer, an edit ends the stream")
+
+
+def check_no_server_at_first(server, program_path):
+    server.kill()
+    with running(program_path) as (program, app):
+        s = Session(server, program, app)
+        s.enter("3/2", "701.96")
+        xdotool("key", "ctrl+p")
+        if not wait_for(lambda: "No sound output found" in words(s), 5.0):
+            s.fail(f"with no server, the words do not say so: '{words(s)}'")
+        server.start()
+        time.sleep(RECONNECT_SECONDS)
+        s.listen()
+        s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+        print(f"{server.kind}: no server at the first Play, then the server: Play plays")
+        s.monitor.stop()
+
+
+def check_close_while_playing(server, program_path, runs):
+    for run in range(runs):
+        program = Program([program_path])
+        try:
+            xid = program.x_window()
+            xdotool("windowfocus", "--sync", xid)
+            xdotool("type", "--delay", "10", "3/2")
+            xdotool("key", "Return", "ctrl+p")
+            time.sleep(random.uniform(0.0, 2.3))
+            closed = time.monotonic()
+            close_window(xid)
+            try:
+                program.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                program.fail(f"{server.kind}: the window closed while playing, and the program "
+                             "did not end")
+            took = time.monotonic() - closed
+            if took > 1.0 or program.process.returncode != 0:
+                program.fail(f"{server.kind}: closed while playing, the program ended after "
+                             f"{took:.2f} s with status {program.process.returncode}")
+        finally:
+            program.end()
+    print(f"{server.kind}: closed at random moments of a Play {runs} times: each time the program "
+          "ended within 1 s, cleanly")
 
 
 def main():
-    program = sys.argv[1]
-    window = Program([program])
+    kind, program_path = sys.argv[1], sys.argv[2]
+    seed = random.randrange(1 << 30)
+    random.seed(seed)
+    print(f"{kind}: random seed {seed}")
+    server = SoundServer(kind)
     try:
-        xid = window.x_window()
-        xdotool("windowfocus", "--sync", xid)
-        time.sleep(0.3)
-        before = mapped_audio_libraries(window.pid)
-        print(f"audio libraries mapped at start: {before or 'none'}")
-        if before:
-            window.fail("start-up mapped audio libraries")
-
-        monitor = SinkMonitor(latency_msec=10)
-        time.sleep(0.3)
-        xdotool("type", "--delay", "30", "3/2")
-        xdotool("key", "Return")
-        pressed = time.perf_counter()
-        monitor.arm(pressed)
-        xdotool("key", "ctrl+p")
-        if monitor.sound_at() is None:
-            window.fail("no sound within 10 s of Ctrl+P")
-        monitor.wait_for_silence()
-        samples = monitor.recording()
-        after = mapped_audio_libraries(window.pid)
-        print(f"audio libraries mapped after Play: {after}")
-        if not any("Multimedia" in name for name in after):
-            window.fail("Play did not load the sound output")
-
-        span = sounding(samples)
-        if span is None:
-            window.fail("the recording is silent")
-        start, end = span
-        seconds = (end - start) / RATE
-        peak = float(np.max(np.abs(samples)))
-        print(f"recorded {len(samples) / RATE:.2f} s, sound for {seconds:.2f} s, peak {peak:.3f}")
-        if not 1.9 < seconds < 2.3:
-            window.fail("the sound is not about two seconds long")
-        if peak >= 0.999:
-            window.fail("the recording holds a clipped sample")
-
-        sa = pitch(samples[start + 4800:start + 4800 + 19200], 261.63)
-        fifth = pitch(samples[start + 33600:start + 33600 + 19200], 392.4)
-        off = 1200 * np.log2(fifth / sa / 1.5)
-        print(f"Sa {sa:.3f} Hz, then {fifth:.3f} Hz: the ratio 3/2 {off:+.4f} cents")
-        if abs(off) > 0.5:
-            window.fail("the two pitches are not at the ratio 3/2 within 0.5 cents")
-        both = samples[start + 62400:start + 62400 + 19200]
-        levels = level(both, sa), level(both, fifth)
-        print(f"together: Sa at {levels[0]:.3f}, the fifth at {levels[1]:.3f}")
-        if min(levels) < 0.02:
-            window.fail("the dyad does not hold both pitches")
-
-        # An edit stops the sound.
-        monitor.clear()
-        monitor.arm(time.perf_counter())
-        xdotool("key", "ctrl+p")
-        if monitor.sound_at() is None:
-            window.fail("the second Play is silent")
-        time.sleep(0.6)
-        xdotool("type", "x")
-        monitor.wait_for_silence()
-        start, end = sounding(monitor.recording())
-        monitor.stop()
-        print(f"played for {(end - start) / RATE:.2f} s until the edit")
-        if (end - start) / RATE > 1.0:
-            window.fail("an edit of the entry did not stop the sound")
-
-        # Closing the window while the sound plays ends the program at once.
-        xdotool("key", "BackSpace", "Return", "ctrl+p")
-        time.sleep(0.3)
-        dpy = xdisplay.Display()
-        closed = time.monotonic()
-        close_window(dpy, dpy.create_resource_object("window", int(xid)))
-        try:
-            window.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            window.fail("the program did not end when its window closed while playing")
-        print(f"closed while playing: the program ended after {time.monotonic() - closed:.2f} s,"
-              f" exit code {window.process.returncode}")
-        if time.monotonic() - closed > 1.0 or window.process.returncode != 0:
-            window.fail("the program did not end at once and cleanly")
-        print("sound check passed")
+        server.start()
+        with running(program_path) as (program, app):
+            s = Session(server, program, app)
+            before = mapped_audio_libraries(program.pid)
+            print(f"{kind}: audio libraries mapped at start: {before or 'none'}")
+            if before:
+                s.fail("start-up mapped audio libraries")
+            check_interval(s)
+            check_against_equal_temperament(s)
+            check_edit_stops(s)
+            check_pressed_hard(s)
+            check_server_faults(s)
+            s.monitor.stop()
+        check_no_server_at_first(server, program_path)
+        check_close_while_playing(server, program_path, 8)
+        print(f"{kind}: sound check passed")
+    except RuntimeError as error:
+        fail(str(error))
     finally:
-        window.end()
+        server.remove()
 
 
 main()
