@@ -9,11 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_packages=(g++ make cmake qt6-base-dev qt6-multimedia-dev qt6-wayland libgtest-dev libgmock-dev
+build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev qt6-wayland libgtest-dev libgmock-dev
     libbenchmark-dev fontconfig fonts-dejavu-core fonts-dejavu-extra)
 test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
-    gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils python3-numpy)
+    gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber python3-numpy)
 jobs=$(nproc 2> /dev/null || echo 2)
 
 install_missing() {

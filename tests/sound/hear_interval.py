@@ -37,7 +37,7 @@ from program_under_test import Program, fail
 from sinkmonitor import LOUD, RATE, SinkMonitor
 from soundserver import SoundServer
 
-AUDIO_LIBRARIES = ("libQt6Multimedia", "libpulse")
+AUDIO_LIBRARIES = ("libveltrane_audio", "libpulse")
 SA = 261.63
 # Qt Multimedia tries a server that went away again every 3 s.
 RECONNECT_SECONDS = 4.0
@@ -192,7 +192,7 @@ def check_interval(s):
     samples, start = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
     after = mapped_audio_libraries(s.program.pid)
     print(f"{s.server.kind}: audio libraries mapped after Play: {after}")
-    if not any("Multimedia" in name for name in after):
+    if not any("libpulse" in name for name in after):
         s.fail("Play did not load the sound output")
     sa = pitch(samples[at(start, 0.1)], SA)
     fifth = pitch(samples[at(start, 0.7)], SA * 1.5)

@@ -108,6 +108,8 @@ private slots:
     void menuEntriesFollowWhatCanBePlayed();
     void anEditStopsTheSound();
     void noSoundServerIsToldAndTheWindowGoesOn();
+    void theRealOutputTellsOnlyTheNewestPlay_data();
+    void theRealOutputTellsOnlyTheNewestPlay();
     void aFailedPlayIsToldOnlyToItsOwnAnswer_data();
     void aFailedPlayIsToldOnlyToItsOwnAnswer();
     void readableUnderADarkPalette_data();
@@ -825,6 +827,39 @@ void TestFrmCents::noSoundServerIsToldAndTheWindowGoesOn()
     type(QStringLiteral("*4/3"));
     press(Qt::Key_Return);
     QCOMPARE(m_controls->lblAns->text(), QStringLiteral("1200.00"));
+}
+
+// The real output plugin, with no sound server to reach: its failure comes
+// from the sound library's thread, later. It reaches the player only for its
+// newest play, and nothing at all once the player is stopped or gone (a use
+// after free under AddressSanitizer, were it otherwise).
+void TestFrmCents::theRealOutputTellsOnlyTheNewestPlay_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("told");
+    QTest::newRow("nothing") << "" << 1;
+    QTest::newRow("a newer play") << "play again" << 1;
+    QTest::newRow("stop") << "stop" << 0;
+    QTest::newRow("the player gone") << "destroy" << 0;
+}
+
+void TestFrmCents::theRealOutputTellsOnlyTheNewestPlay()
+{
+    QFETCH(QString, then);
+    QFETCH(int, told);
+
+    auto player = std::make_unique<Player>();
+    int failures = 0;
+    connect(player.get(), &Player::failed, this, [&failures] { ++failures; });
+    player->play(std::vector<float>(4800, 0.0f));
+    if (then == QLatin1String("play again"))
+        player->play(std::vector<float>(4800, 0.0f));
+    else if (then == QLatin1String("stop"))
+        player->stop();
+    else if (then == QLatin1String("destroy"))
+        player.reset();
+    QTest::qWait(1500);
+    QCOMPARE(failures, told);
 }
 
 void TestFrmCents::aFailedPlayIsToldOnlyToItsOwnAnswer_data()

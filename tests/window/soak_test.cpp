@@ -5,14 +5,19 @@
 //  - the answer is empty or exactly the answer of the entry text shown;
 //  - after Esc, entry and answer are empty;
 //  - the window is at one of its two sizes;
-//  - the keyboard focus is on a control that the user can see.
+//  - the keyboard focus is on a control that the user can see;
+//  - the answer's words never say that Ctrl+P plays it after a play of that
+//    answer failed (the fake sound output fails at random, at once or later).
 // The seed is printed at the start and in every failure; to repeat a run:
 //   VELTRANE_SOAK_SEED=N [VELTRANE_SOAK_STEPS=N] window_soak
 #include "calc/cents.h"
+#include "sound/player.h"
+#include "sound/soundoutput.h"
 #include "tests/window/controls.h"
 #include "window/entrytext.h"
 #include "window/frmcents.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -20,6 +25,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -40,6 +46,55 @@ int stepsFromEnvironment()
     return ok ? steps : 3000;
 }
 
+// A sound output that fails at random: not at all, at once, or a while later.
+class FailingOutput : public SoundOutput
+{
+public:
+    struct Log {
+        int plays = 0;
+        int stops = 0;
+        // The newest play failed, and nothing has stopped it or shown a new
+        // answer since.
+        bool failed = false;
+    };
+
+    FailingOutput(Log &log, QRandomGenerator &random)
+        : m_log(log)
+        , m_random(random)
+    {}
+
+    void play(std::vector<float>, int /*sampleRate*/,
+              std::function<void(const QString &)> failed) override
+    {
+        const int play = ++m_log.plays;
+        const int stops = m_log.stops;
+        m_log.failed = false;
+        switch (m_random.bounded(3)) {
+        case 0:
+            break;
+        case 1:
+            m_log.failed = true;
+            failed(QStringLiteral("Fake output failed at once"));
+            break;
+        default:
+            QTimer::singleShot(m_random.bounded(300), [this, play, stops, failed] {
+                if (play == m_log.plays && stops == m_log.stops)
+                    m_log.failed = true;
+                failed(QStringLiteral("Fake output failed later"));
+            });
+        }
+    }
+    void stop() override
+    {
+        ++m_log.stops;
+        m_log.failed = false;
+    }
+
+private:
+    Log &m_log;
+    QRandomGenerator &m_random;
+};
+
 } // namespace
 
 class SoakFrmCents : public QObject
@@ -58,6 +113,7 @@ private:
     // Empty when the window makes sense, else what is wrong.
     QString check(bool afterEscape) const;
 
+    FailingOutput::Log m_sound; // outlives the window, whose player owns the output
     std::unique_ptr<FrmCents> m_window;
     std::optional<Controls> m_controls;
     QRandomGenerator m_random;
@@ -119,7 +175,7 @@ QString SoakFrmCents::step()
         QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
     };
     const bool expanded = m_window->size() != FrmCents::compactSize();
-    switch (m_random.bounded(12)) {
+    switch (m_random.bounded(13)) {
     case 0:
     case 1:
     case 2: {
@@ -144,6 +200,7 @@ QString SoakFrmCents::step()
     case 6: {
         const Qt::Key key = m_random.bounded(2) ? Qt::Key_Return : Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = randomModifiers();
+        m_sound.failed = false; // a new answer gets words of its own
         press(key, modifiers);
         return QStringLiteral("Enter %1 modifiers %2")
             .arg(int(key), 0, 16)
@@ -183,6 +240,17 @@ QString SoakFrmCents::step()
         if (!QTest::qWaitFor([this] { return !m_controls->cmdClose->isDown(); }, 1000))
             return QStringLiteral("Alt+C, and Close stayed down");
         return QStringLiteral("Alt+C");
+    case 11: {
+        // Ctrl+P, or one of the answer's two Play entries.
+        const int how = m_random.bounded(3);
+        if (how == 0) {
+            press(Qt::Key_P, Qt::ControlModifier);
+            return QStringLiteral("Ctrl+P");
+        }
+        QAction *play = m_controls->lblAns->actions().at(how);
+        play->trigger();
+        return play->text();
+    }
     default: {
         const QString text = oddPaste();
         QGuiApplication::clipboard()->setText(text);
@@ -206,6 +274,9 @@ QString SoakFrmCents::check(bool afterEscape) const
             return QStringLiteral("the answer \"%1\" is not that of the entry \"%2\"")
                 .arg(answer, entry.left(40));
     }
+    if (m_sound.failed && m_controls->lblAns->toolTip().contains(QLatin1String("Ctrl+P plays")))
+        return QStringLiteral("the words say that Ctrl+P plays it, after its play failed: %1")
+            .arg(m_controls->lblAns->toolTip());
     const QSize size = m_window->size();
     if (size != FrmCents::compactSize() && size != m_window->expandedSize())
         return QStringLiteral("the window is %1x%2").arg(size.width()).arg(size.height());
@@ -227,6 +298,7 @@ void SoakFrmCents::randomUse()
     m_window->load();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_controls.emplace(m_window.get());
+    m_window->findChild<Player *>()->setOutput(std::make_unique<FailingOutput>(m_sound, m_random));
 
     QStringList recent;
     for (int i = 1; i <= steps; ++i) {
