@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Sound latency: from the Ctrl+P key press to the first sound at the sink.
+"""Sound latency: from the Ctrl+P key press to the first sound at the sink,
+and from the end of the sound to the end of the program's stream.
 
-Usage: sound_latency.py PROGRAM [LATER_PLAYS]   (under an X server, with the
-private PulseAudio of tests/sound/pulse.sh; bench/sound_latency.sh sets both up)
+Usage: sound_latency.py SERVER PROGRAM [LATER_PLAYS]   (SERVER: pulseaudio or
+pipewire; under an X server and a D-Bus session; bench/sound_latency.sh sets
+them up and runs both servers)
 
 The key goes in through XTest at a known moment; parec reads the null sink's
 monitor with a 5 ms latency, and each chunk is stamped when it arrives, so a
@@ -22,6 +24,7 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "sound"))
 from sinkmonitor import SinkMonitor  # noqa: E402
+from soundserver import SoundServer  # noqa: E402
 
 
 class StreamWatch(threading.Thread):
@@ -32,15 +35,18 @@ class StreamWatch(threading.Thread):
     def __init__(self):
         super().__init__(daemon=True)
         self.process = subprocess.Popen(["pactl", "subscribe"], stdout=subprocess.PIPE, text=True)
-        self.opened = []
+        self.opened, self.closed = [], []
 
     def run(self):
         for line in self.process.stdout:
             if "'new' on sink-input" in line:
                 self.opened.append(time.perf_counter())
+            elif "'remove' on sink-input" in line:
+                self.closed.append(time.perf_counter())
 
-    def opened_after(self, since):
-        later = [t for t in self.opened if t >= since]
+    @staticmethod
+    def first_after(stamps, since):
+        later = [t for t in stamps if t >= since]
         return later[0] if later else None
 
 
@@ -57,8 +63,10 @@ def press(dpy, keysym, modifier=None):
 
 
 def main():
-    program = sys.argv[1]
-    later = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    kind, program = sys.argv[1], sys.argv[2]
+    later = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    server = SoundServer(kind)
+    server.start()
     streams = StreamWatch()
     streams.start()
     dpy = xdisplay.Display()
@@ -72,7 +80,7 @@ def main():
         subprocess.run(["xdotool", "type", "3/2"], check=True)
         subprocess.run(["xdotool", "key", "Return"], check=True)
         time.sleep(0.3)
-        latencies, opened = [], []
+        latencies, opened, closed = [], [], []
         for _ in range(1 + later):
             monitor.wait_for_silence(0.4)
             monitor.clear()
@@ -83,19 +91,28 @@ def main():
             if sounded is None:
                 raise RuntimeError("no sound within 3 s of the key")
             latencies.append((sounded - pressed) * 1000)
-            opened.append((streams.opened_after(pressed) - pressed) * 1000)
-            time.sleep(2.4)  # let it play out
+            opened.append((streams.first_after(streams.opened, pressed) - pressed) * 1000)
+            time.sleep(2.4)  # let it play out, and its stream end
+            monitor.wait_for_silence(0.4)
+            end = streams.first_after(streams.closed, pressed)
+            if end is None:
+                raise RuntimeError("the stream did not end after the sound")
+            closed.append((end - monitor.last_loud) * 1000)
+        print(f"== {kind}")
         for label, values in (("key to first sound at the sink", latencies),
                               ("key to the stream open at the server", opened)):
             first, rest = values[0], values[1:]
             print(f"{label}: first play {first:.1f} ms (target <= 150); later plays median "
                   f"{statistics.median(rest):.1f} ms over {len(rest)} (min {min(rest):.1f}, "
                   f"max {max(rest):.1f}; target <= 50)")
+        print(f"end of the sound at the sink to the end of the stream: median "
+              f"{statistics.median(closed):.0f} ms (max {max(closed):.0f}; target <= 1000)")
     finally:
         window.terminate()
         window.wait(timeout=10)
         monitor.stop()
         streams.process.terminate()
+        server.remove()
 
 
 main()

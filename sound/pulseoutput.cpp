@@ -35,6 +35,25 @@ private:
     pa_threaded_mainloop *m_loop;
 };
 
+// A stream that the server has not confirmed yet cannot be ended: it is ended
+// once it is, and its last reference goes with it. Nothing of its play is
+// touched any more.
+void endWhenConfirmed(pa_stream *stream, void * /*unused*/)
+{
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        pa_stream_disconnect(stream); // comes back here as terminated
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 // One sound, from play() until its stream ends. Shared by the Qt thread and
@@ -201,12 +220,16 @@ void PulseOutput::endStream(Play &play)
     }
     if (!play.stream)
         return;
-    // No callback of this stream comes after this.
-    pa_stream_set_state_callback(play.stream, nullptr, nullptr);
-    pa_stream_set_write_callback(play.stream, nullptr, nullptr);
-    pa_stream_disconnect(play.stream);
-    pa_stream_unref(play.stream);
-    play.stream = nullptr;
+    // No callback of this stream reaches its play after this.
+    pa_stream *stream = std::exchange(play.stream, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+        pa_stream_set_state_callback(stream, &endWhenConfirmed, nullptr);
+        return;
+    }
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
 }
 
 void PulseOutput::fail(Play &play, const QString &message)

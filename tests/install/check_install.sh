@@ -30,7 +30,7 @@ check_tree() { # root
         { echo "the icon is not 32 x 32" >&2; exit 1; }
     # The sound plugin lies where the program looks for it, relative to itself.
     if [ ! -e "$scratch/build/plugins/libveltrane_audio.so" ]; then
-        echo "built without Qt Multimedia (qt6-multimedia-dev): no sound plugin to check"
+        echo "built without PulseAudio's client library (libpulse-dev): no sound plugin to check"
         return 0
     fi
     local plugin_dir
@@ -62,7 +62,7 @@ dpkg-deb -c "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 needs=(libqt6widgets6 libqt6gui6 fonts-dejavu-extra)
-[ ! -e "$scratch/build/plugins/libveltrane_audio.so" ] || needs+=(libqt6multimedia6)
+[ ! -e "$scratch/build/plugins/libveltrane_audio.so" ] || needs+=(libpulse0)
 for needed in "${needs[@]}"; do
     grep -q "$needed" <<< "$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
 done

@@ -39,8 +39,6 @@ from soundserver import SoundServer
 
 AUDIO_LIBRARIES = ("libveltrane_audio", "libpulse")
 SA = 261.63
-# Qt Multimedia tries a server that went away again every 3 s.
-RECONNECT_SECONDS = 4.0
 
 
 def mapped_audio_libraries(pid):
@@ -58,8 +56,14 @@ def resident_kib(pid):
 
 
 def sounding(samples):
+    """Where the last sound in the recording starts and ends: the loud samples
+    after the last silence of 10 ms or more (a cut-off sound before it, and
+    the gap while its successor's stream starts, are not part of it)."""
     loud = np.flatnonzero(np.abs(samples) > LOUD)
-    return (loud[0], loud[-1]) if len(loud) else None
+    if not len(loud):
+        return None
+    gaps = np.flatnonzero(np.diff(loud) > RATE // 100)
+    return (loud[gaps[-1] + 1] if len(gaps) else loud[0]), loud[-1]
 
 
 def pitch(samples, near):
@@ -305,7 +309,6 @@ def check_server_faults(s):
 
     # The server comes back.
     s.server.start()
-    time.sleep(RECONNECT_SECONDS)
     s.listen()
     xdotool("key", "BackSpace", "BackSpace", "Return")
     if not s.answer("701.96"):
@@ -340,7 +343,6 @@ def check_no_server_at_first(server, program_path):
         if not wait_for(lambda: "No sound output found" in words(s), 5.0):
             s.fail(f"with no server, the words do not say so: '{words(s)}'")
         server.start()
-        time.sleep(RECONNECT_SECONDS)
         s.listen()
         s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
         print(f"{server.kind}: no server at the first Play, then the server: Play plays")

@@ -5,7 +5,8 @@
 # 3/2, and the sink's monitor recorded with parec and analysed.
 #   run.sh pulseaudio|pipewire PROGRAM
 # Exit 77 (skipped, and said so) only when a tool is missing: the sound
-# server, or Qt Multimedia, without which the build has no sound output.
+# server, or PulseAudio's client library, without which the build has no
+# sound output.
 set -euo pipefail
 server=$1
 program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -18,7 +19,7 @@ missing=$(cd "$here" && /usr/bin/python3 -c \
     "import soundserver; print(' '.join(soundserver.missing_tools('$server')))")
 [ -z "$missing" ] || { echo "SKIP: $missing not installed"; exit 77; }
 if [ ! -e "$(dirname "$program")/plugins/libveltrane_audio.so" ]; then
-    echo "SKIP: built without Qt Multimedia (qt6-multimedia-dev): there is no sound output to hear"
+    echo "SKIP: built without PulseAudio's client library (libpulse-dev): there is no sound output to hear"
     exit 77
 fi
 

@@ -1,4 +1,4 @@
-"""Listens at the private PulseAudio's null sink (tests/sound/pulse.sh): parec
+"""Listens at the null sink of the test's own sound server (soundserver.py): parec
 on its monitor, read in a thread, every chunk stamped when it arrives.
 
 The null sink can be slow to start a stream (well over a second on a busy

@@ -31,9 +31,12 @@ def pactl(*args, check=True):
 
 
 class SoundServer:
-    def __init__(self, kind):
+    def __init__(self, kind, folder=None):
+        """A server of `kind` in a runtime folder of its own, or in `folder`
+        (which the caller keeps), not yet started."""
         self.kind = kind
-        self.folder = tempfile.mkdtemp(prefix=f"veltrane-{kind}-")
+        self.own_folder = folder is None
+        self.folder = folder or tempfile.mkdtemp(prefix=f"veltrane-{kind}-")
         os.chmod(self.folder, 0o700)
         os.environ["XDG_RUNTIME_DIR"] = self.folder
         os.environ.pop("PULSE_SERVER", None)
@@ -106,7 +109,8 @@ class SoundServer:
 
     def remove(self):
         self.stop()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if self.own_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
 
     def streams(self):
         """The playback streams at the server now."""

@@ -221,6 +221,20 @@ def check_title_bar(program, app, screen):
 
 def main():
     program_path, sound = sys.argv[1], sys.argv[3]
+    server = None
+    if sound == "yes":
+        from soundserver import SoundServer
+
+        server = SoundServer("pulseaudio", os.environ["XDG_RUNTIME_DIR"])
+        server.start()
+    try:
+        use(program_path, sound)
+    finally:
+        if server:
+            server.remove()
+
+
+def use(program_path, sound):
     with running(program_path) as (program, app):
         check_caption(app)
         screen = Compositor()
@@ -241,7 +255,7 @@ def main():
         if sound == "yes":
             check_play(program, app, screen)
         else:
-            print("SKIP of Ctrl+P: built without Qt Multimedia, there is no sound output")
+            print("SKIP of Ctrl+P: no sound output in this build, or no PulseAudio to hear it")
         expanded = check_help_keys(program, app, screen, entry)
         if expanded != 300:  # the expanded client area, 273, below the 27-pixel caption
             program.fail(f"the expanded window is {expanded} pixels high, not 300")

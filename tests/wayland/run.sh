@@ -2,7 +2,8 @@
 # Runs Veltrane natively on Wayland, with a real keyboard and mouse: a private
 # Xvfb, inside it a private Weston on its X11 backend (which passes the X
 # server's key and pointer events on to its Wayland clients), a private D-Bus
-# session with the AT-SPI registry and a private PulseAudio. Then it uses the
+# session with the AT-SPI registry and a private PulseAudio (started by
+# read_wayland.py). Then it uses the
 # window with xdotool, reads it as a screen reader would, and saves a
 # screenshot of the compositor's output.
 #   run.sh PROGRAM SCREENSHOT.png
@@ -17,12 +18,12 @@ for tool in Xvfb xdotool weston weston-screenshooter dbus-run-session /usr/bin/p
 done
 
 . "$here/../../scripts/xvfb.sh"
-. "$here/../sound/pulse.sh"
-trap 'stop_private_pulse; stop_private_xvfb' EXIT
-start_private_pulse || exit # sets a private XDG_RUNTIME_DIR
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+trap 'stop_private_xvfb; rm -rf "$runtime"' EXIT
 start_private_xvfb
 
-runtime=$XDG_RUNTIME_DIR
 socket=veltrane-test
 # No panel and no on-screen keyboard: nothing but the window under test.
 cat > "$runtime/weston.ini" << 'INI'
@@ -39,14 +40,16 @@ weston --backend=x11-backend.so --use-pixman --socket="$socket" --debug \
     --config="$runtime/weston.ini" --width=1024 --height=768 > "$runtime/weston.log" 2>&1 &
 weston_pid=$!
 trap 'kill "$weston_pid" 2> /dev/null || true; wait "$weston_pid" 2> /dev/null || true
-      stop_private_pulse; stop_private_xvfb' EXIT
+      stop_private_xvfb; rm -rf "$runtime"' EXIT
 for _ in $(seq 100); do
     [ -S "$runtime/$socket" ] && break
     sleep 0.05
 done
 [ -S "$runtime/$socket" ] || { echo "FAIL: Weston did not start"; cat "$runtime/weston.log"; exit 1; }
 
-sound=yes
+# Ctrl+P is heard at a private PulseAudio, where the build has a sound output.
+sound=$(cd "$here/../sound" && /usr/bin/python3 -c \
+    "import soundserver; print('no' if soundserver.missing_tools('pulseaudio') else 'yes')")
 [ -e "$(dirname "$program")/plugins/libveltrane_audio.so" ] || sound=no
 export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export NO_AT_BRIDGE=0 PYTHONPATH="$here/../accessibility:$here/../sound:$here/.."
