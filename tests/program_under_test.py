@@ -7,6 +7,17 @@ import tempfile
 import time
 
 
+def wait_for(what, seconds=5.0):
+    """What `what()` gives once it is true, or its last answer after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = what()
+        if found:
+            return found
+        time.sleep(0.05)
+    return what()
+
+
 def fail(why):
     print(f"FAIL: {why}")
     sys.exit(1)

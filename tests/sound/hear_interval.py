@@ -33,7 +33,7 @@ import numpy as np
 from Xlib import X, display as xdisplay, protocol
 
 from atspi_reader import Atspi, find, running
-from program_under_test import Program, fail
+from program_under_test import Program, fail, wait_for
 from sinkmonitor import LOUD, RATE, SinkMonitor
 from soundserver import SoundServer
 
@@ -106,18 +106,8 @@ def close_window(xid):
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event)
-    dpy.flush()
+    dpy.sync()  # a flush alone, then close, can lose the message on a busy machine
     dpy.close()
-
-
-def wait_for(what, seconds=5.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = what()
-        if found:
-            return found
-        time.sleep(0.02)
-    return what()
 
 
 class Session:
@@ -151,7 +141,9 @@ class Session:
     def play_and_record(self, start_play, seconds):
         """Starts a play, waits for its sound, the silence after it and the
         end of its stream at the server, and returns the recording and where
-        the sound starts in it."""
+        the sound starts in it. `seconds`: how long the sound is, or None
+        where only its being heard counts (a server just started may take a
+        moment to record from)."""
         self.monitor.clear()
         self.monitor.arm(time.perf_counter())
         start_play()
@@ -170,11 +162,19 @@ class Session:
         span = sounding(samples)
         length = (span[1] - span[0]) / RATE
         print(f"{self.server.kind}: sound for {length:.2f} s, peak {np.max(np.abs(samples)):.3f}")
-        if abs(length - seconds) > 0.15:
-            self.fail(f"the sound lasts {length:.2f} s, not about {seconds} s")
+        if seconds is None and length < 1.5 or seconds is not None and abs(length - seconds) > 0.15:
+            self.fail(f"the sound lasts {length:.2f} s, not about {seconds or 2} s")
         if np.max(np.abs(samples)) >= 0.999:
             self.fail("the recording holds a clipped sample")
         return samples, span[0]
+
+    def start_sound(self, what):
+        """Presses Ctrl+P and waits for its sound to begin."""
+        self.monitor.clear()
+        self.monitor.arm(time.perf_counter())
+        xdotool("key", "ctrl+p")
+        if self.monitor.sound_at() is None:
+            self.fail(f"{what}: no sound")
 
     def check_released(self):
         """The server had no stream of the program's within 1 s of the sound's end."""
@@ -226,11 +226,7 @@ def check_against_equal_temperament(s):
 
 
 def check_edit_stops(s):
-    s.monitor.clear()
-    s.monitor.arm(time.perf_counter())
-    xdotool("key", "ctrl+p")
-    if s.monitor.sound_at() is None:
-        s.fail("the second Play is silent")
+    s.start_sound("the second Play")
     time.sleep(0.6)
     xdotool("type", "x")
     s.monitor.wait_for_silence()
@@ -287,11 +283,7 @@ def words(s):
 
 def check_server_faults(s):
     # Killed in the middle of a Play.
-    s.monitor.clear()
-    s.monitor.arm(time.perf_counter())
-    xdotool("key", "ctrl+p")
-    if s.monitor.sound_at() is None:
-        s.fail("no sound before the server is killed")
+    s.start_sound("before the server is killed")
     time.sleep(0.5)
     s.server.kill()
     if not wait_for(lambda: "cut off" in words(s), 5.0):
@@ -313,7 +305,7 @@ def check_server_faults(s):
     xdotool("key", "BackSpace", "BackSpace", "Return")
     if not s.answer("701.96"):
         s.fail("no answer after the server came back")
-    s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+    s.play_and_record(lambda: xdotool("key", "ctrl+p"), None)
     print(f"{s.server.kind}: the server came back, and Play plays")
 
     # A sink that takes the stream and never plays it.
@@ -344,7 +336,7 @@ def check_no_server_at_first(server, program_path):
             s.fail(f"with no server, the words do not say so: '{words(s)}'")
         server.start()
         s.listen()
-        s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+        s.play_and_record(lambda: xdotool("key", "ctrl+p"), None)
         print(f"{server.kind}: no server at the first Play, then the server: Play plays")
         s.monitor.stop()
 

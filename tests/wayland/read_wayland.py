@@ -21,6 +21,7 @@ from Xlib import X, display as xdisplay
 
 from atspi_reader import (Atspi, fail, find, open_and_read_help, running, wait_for_height,
                           walk, window_height)
+from program_under_test import wait_for
 
 
 class Compositor:
@@ -94,16 +95,6 @@ class Compositor:
                 rows.append(y)
         xs = [x for x, count in enumerate(columns) if count >= 30]
         return (xs[0], rows[0], xs[-1], rows[-1]) if rows and xs else None
-
-
-def wait_for(what, seconds=5):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = what()
-        if found:
-            return found
-        time.sleep(0.1)
-    return what()
 
 
 def answer_reads(app, text):
