@@ -41,10 +41,10 @@ AUDIO_LIBRARIES = ("libveltrane_audio", "libpulse")
 SA = 261.63
 
 
-def mapped_audio_libraries(pid):
+def mapped_libraries(pid, names=AUDIO_LIBRARIES):
     with open(f"/proc/{pid}/maps") as maps:
         return sorted({line.split("/")[-1].strip() for line in maps
-                       if any(name in line for name in AUDIO_LIBRARIES)})
+                       if any(name in line for name in names)})
 
 
 def resident_kib(pid):
@@ -194,7 +194,7 @@ def check_interval(s):
     s.listen()
     s.enter("3/2", "701.96")
     samples, start = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
-    after = mapped_audio_libraries(s.program.pid)
+    after = mapped_libraries(s.program.pid)
     print(f"{s.server.kind}: audio libraries mapped after Play: {after}")
     if not any("libpulse" in name for name in after):
         s.fail("Play did not load the sound output")
@@ -272,7 +272,11 @@ def check_pressed_hard(s):
           f"{first} KiB after the first plays, {last} KiB after the last")
     if most > 1:
         s.fail(f"{most} streams at once")
-    if last - first > 2048:
+    # AddressSanitizer keeps freed memory in quarantine, so its build grows
+    # by design; there it is the sanitizer that watches the memory.
+    if any("libasan" in name for name in mapped_libraries(s.program.pid, ("libasan",))):
+        print(f"{s.server.kind}: a sanitizer build: the memory is not compared")
+    elif last - first > 2048:
         s.fail("the memory grew by more than 2 MiB")
 
 
@@ -377,7 +381,7 @@ def main():
         server.start()
         with running(program_path) as (program, app):
             s = Session(server, program, app)
-            before = mapped_audio_libraries(program.pid)
+            before = mapped_libraries(program.pid)
             print(f"{kind}: audio libraries mapped at start: {before or 'none'}")
             if before:
                 s.fail("start-up mapped audio libraries")

@@ -80,6 +80,10 @@ class SoundServer:
                            "PipeWire did not start")
             self._spawn(["wireplumber"])
             self._spawn(["pipewire-pulse"])
+            # pactl makes the service's folder if it is not there yet, and the
+            # service, making it a moment later, would then fail to start.
+            self._wait_for(lambda: os.path.exists(os.path.join(self.folder, "pulse", "native")),
+                           "PipeWire's PulseAudio service did not start")
             self._wait_for(self._answers, "PipeWire's PulseAudio service did not answer")
             pactl("load-module", "module-null-sink", "sink_name=test", "format=float32le",
                   "rate=48000", "channels=1")
