@@ -41,7 +41,7 @@ QString IntervalPlayer::whyNotPlayedAgainstEqualTemperament(const calc::Answer &
 
 QString IntervalPlayer::description(const calc::Answer &answer)
 {
-    if (const QString whyNot = whyNotPlayed(answer); !whyNot.isEmpty())
+    if (QString whyNot = whyNotPlayed(answer); !whyNot.isEmpty())
         return whyNot;
     const QString plays = tr("Ctrl+P plays it from Sa, middle C (%1 Hz)").arg(synth::kSa);
     const QString whyNotAgainst = whyNotPlayedAgainstEqualTemperament(answer);

@@ -63,7 +63,7 @@ public:
         , m_random(random)
     {}
 
-    void play(std::vector<float>, int /*sampleRate*/,
+    void play(std::vector<float> /*samples*/, int /*sampleRate*/,
               std::function<void(const QString &)> failed) override
     {
         const int play = ++m_log.plays;
