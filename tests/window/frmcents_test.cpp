@@ -2,6 +2,7 @@
 #include "sound/player.h"
 #include "sound/soundoutput.h"
 #include "tests/window/controls.h"
+#include "veltrane_config.h"
 #include "window/frmcents.h"
 #include "window/helptext.h"
 #include "window/keypreview.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -847,6 +849,8 @@ void TestFrmCents::theRealOutputTellsOnlyTheNewestPlay()
 {
     QFETCH(QString, then);
     QFETCH(int, told);
+    if (!QFileInfo::exists(QStringLiteral(VELTRANE_BUILD_PLUGIN_DIR "/libveltrane_audio.so")))
+        QSKIP("built without PulseAudio's client library: there is no sound output plugin");
 
     auto player = std::make_unique<Player>();
     int failures = 0;
