@@ -11,12 +11,13 @@
 
 namespace {
 
-// What the server holds ahead of what it plays. A key press should be heard
-// within a few tens of milliseconds; left to itself the server chooses a
-// buffer of up to two seconds, and the sound starts only when it is full.
-// The library's thread refills it as the server asks, so a short one does
-// not run dry while the window is busy.
-constexpr pa_usec_t kBufferMicroseconds = 40'000;
+// The latency that the stream asks of the server. A key press should be
+// heard within a few tens of milliseconds; left to itself the server chooses
+// up to two seconds, and the sound starts only when that much is buffered.
+// The whole sound is handed over at once (a couple of seconds, well within
+// the server's buffer), so a short latency can never run the stream dry,
+// however busy the machine.
+constexpr pa_usec_t kLatencyMicroseconds = 20'000;
 
 // Holds the library's lock for a scope.
 class Locked
@@ -200,7 +201,7 @@ void PulseOutput::startStream(Play &play)
     pa_stream_set_write_callback(play.stream, &Play::write, &play);
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferMicroseconds, &play.spec));
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyMicroseconds, &play.spec));
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
@@ -247,12 +248,14 @@ void PulseOutput::fail(Play &play, const QString &message)
         Qt::QueuedConnection);
 }
 
-void PulseOutput::Play::write(pa_stream *stream, std::size_t room, void *self)
+void PulseOutput::Play::write(pa_stream *stream, std::size_t /*room*/, void *self)
 {
+    // All of the sound, at the first request: more than the server asked
+    // for, which its buffer takes (up to its maximum length, 4 MB).
     auto &play = *static_cast<Play *>(self);
     const auto *bytes = reinterpret_cast<const char *>(play.samples.data());
     const std::size_t total = play.samples.size() * sizeof(float);
-    const std::size_t length = std::min(room, total - play.written);
+    const std::size_t length = total - play.written;
     if (length > 0 &&
         pa_stream_write(stream, bytes + play.written, length, nullptr, 0, PA_SEEK_RELATIVE) == 0)
         play.written += length;
