@@ -1,6 +1,8 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/pulseoutput.h"
 
+#include "veltrane_config.h"
+
 #include <QMetaObject>
 
 #include <pulse/pulseaudio.h>
@@ -35,25 +37,6 @@ public:
 private:
     pa_threaded_mainloop *m_loop;
 };
-
-// A stream that the server has not confirmed yet cannot be ended: it is ended
-// once it is, and its last reference goes with it. Nothing of its play is
-// touched any more.
-void endWhenConfirmed(pa_stream *stream, void * /*unused*/)
-{
-    switch (pa_stream_get_state(stream)) {
-    case PA_STREAM_READY:
-        pa_stream_disconnect(stream); // comes back here as terminated
-        break;
-    case PA_STREAM_FAILED:
-    case PA_STREAM_TERMINATED:
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_unref(stream);
-        break;
-    default:
-        break;
-    }
-}
 
 } // namespace
 
@@ -121,9 +104,8 @@ void PulseOutput::play(std::vector<float> samples, int sampleRate,
     m_play = play;
     if (!connectToServer())
         fail(*play, tr("No sound output found"));
-    else if (pa_context_get_state(m_context) == PA_CONTEXT_READY)
-        startStream(*play);
-    // else the stream starts when the connection is ready
+    else
+        startWaitingPlay(); // or once the connection is ready, or the last stream gone
 }
 
 void PulseOutput::stop()
@@ -147,7 +129,7 @@ bool PulseOutput::connectToServer()
     }
     pa_proplist *properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Veltrane");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "veltrane");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, VELTRANE_APP_ID);
     m_context =
         pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Veltrane", properties);
     pa_proplist_free(properties);
@@ -172,8 +154,7 @@ void PulseOutput::contextStateChanged(pa_context *context, void *output)
     Play &play = *self->m_play;
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
-        if (!play.stream && play.written == 0)
-            self->startStream(play);
+        self->startWaitingPlay();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -225,12 +206,40 @@ void PulseOutput::endStream(Play &play)
     pa_stream *stream = std::exchange(play.stream, nullptr);
     pa_stream_set_write_callback(stream, nullptr, nullptr);
     if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
-        pa_stream_set_state_callback(stream, &endWhenConfirmed, nullptr);
+        ++m_ending;
+        pa_stream_set_state_callback(stream, &PulseOutput::endWhenConfirmed, this);
         return;
     }
     pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_disconnect(stream);
     pa_stream_unref(stream);
+}
+
+void PulseOutput::endWhenConfirmed(pa_stream *stream, void *output)
+{
+    auto *self = static_cast<PulseOutput *>(output);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        pa_stream_disconnect(stream); // comes back here as terminated
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        if (--self->m_ending == 0)
+            self->startWaitingPlay();
+        break;
+    default:
+        break;
+    }
+}
+
+void PulseOutput::startWaitingPlay()
+{
+    Play *play = m_play.get();
+    if (play && !play->stream && play->written == 0 && !play->told && m_ending == 0 && m_context &&
+        pa_context_get_state(m_context) == PA_CONTEXT_READY)
+        startStream(*play);
 }
 
 void PulseOutput::fail(Play &play, const QString &message)

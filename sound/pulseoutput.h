@@ -8,6 +8,7 @@
 #include <memory>
 
 struct pa_context;
+struct pa_stream;
 struct pa_threaded_mainloop;
 
 // Plays through the desktop's sound server with PulseAudio's client library:
@@ -42,12 +43,19 @@ private:
     // These run with the library's lock held, on either thread.
     bool connectToServer();
     void startStream(Play &play);
+    // Starts the play that waits, if the connection is ready and no stream of
+    // an earlier play is still on its way out: the server never holds two.
+    void startWaitingPlay();
     void endStream(Play &play);
     void fail(Play &play, const QString &message);
     static void contextStateChanged(pa_context *context, void *output);
+    // A stream that the server has not confirmed yet cannot be ended: it is
+    // ended once it is, and its last reference goes with it.
+    static void endWhenConfirmed(pa_stream *stream, void *output);
 
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     std::shared_ptr<Play> m_play; // the one that sounds, under the lock
+    int m_ending = 0;             // streams of earlier plays on their way out
     quint64 m_generation = 0;     // the Qt thread's count of plays and stops
 };
