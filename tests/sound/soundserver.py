@@ -40,8 +40,12 @@ class SoundServer:
         os.chmod(self.folder, 0o700)
         os.environ["XDG_RUNTIME_DIR"] = self.folder
         os.environ.pop("PULSE_SERVER", None)
-        if kind == "pulseaudio":
-            os.environ["HOME"] = self.folder  # PulseAudio keeps its state there
+        # The servers keep state in the home folder (WirePlumber remembers the
+        # default sink there): a private one, so that nothing of the user's
+        # is read or written, and nothing of an earlier run is remembered.
+        os.environ["HOME"] = self.folder
+        for name in ("XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"):
+            os.environ.pop(name, None)
         self.processes = []
 
     def _spawn(self, argv):
@@ -89,6 +93,7 @@ class SoundServer:
                   "rate=48000", "channels=1")
             self._wait_for(lambda: "\ttest\t" in pactl("list", "short", "sinks"),
                            "the null sink did not appear")
+            pactl("set-default-sink", "test", check=False)
             self._wait_for(lambda: pactl("get-default-sink", check=False).strip() == "test",
                            "the null sink did not become the default")
 
