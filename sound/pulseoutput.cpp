@@ -3,6 +3,7 @@
 
 #include "veltrane_config.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <pulse/pulseaudio.h>
@@ -244,7 +245,10 @@ void PulseOutput::startWaitingPlay()
 
 void PulseOutput::fail(Play &play, const QString &message)
 {
-    if (play.told)
+    // As the program ends, the server's connection can break under the sound
+    // library's thread; there is nobody left to tell, and a message queued now
+    // would never be delivered.
+    if (play.told || QCoreApplication::closingDown() || !QCoreApplication::instance())
         return;
     play.told = true;
     // Told on the Qt thread, unless another play or a stop came first.

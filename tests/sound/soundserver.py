@@ -98,12 +98,20 @@ class SoundServer:
                            "the null sink did not become the default")
 
     def kill(self):
-        """Ends the server at once, as a crash would."""
+        """Ends the server at once, as a crash would. Its sockets stay behind,
+        as a crash leaves them; they are removed here so that start() waits
+        for the new server's own, not a dead one's."""
         for process in self.processes:
             if process.poll() is None:
                 process.send_signal(signal.SIGKILL)
                 process.wait()
         self.processes = []
+        for name in ("pipewire-0", "pipewire-0.lock", "pipewire-0-manager",
+                     "pipewire-0-manager.lock", os.path.join("pulse", "native")):
+            try:
+                os.remove(os.path.join(self.folder, name))
+            except FileNotFoundError:
+                pass
 
     def stop(self):
         for process in self.processes:
