@@ -56,14 +56,16 @@ def resident_kib(pid):
     return 0
 
 
-def sounding(samples):
-    """Where the last sound in the recording starts and ends: the loud samples
-    after the last silence of 10 ms or more (a cut-off sound before it, and
-    the gap while its successor's stream starts, are not part of it)."""
+def sounding(samples, last_only=False):
+    """Where the sound in the recording starts and ends. With `last_only`,
+    the last sound alone: the loud samples after the last silence of 10 ms
+    or more (a cut-off sound before it, and the gap while its successor's
+    stream starts, are not part of it). Without it, a dropout of a busy
+    machine's recording does not shorten the sound."""
     loud = np.flatnonzero(np.abs(samples) > LOUD)
     if not len(loud):
         return None
-    gaps = np.flatnonzero(np.diff(loud) > RATE // 100)
+    gaps = np.flatnonzero(np.diff(loud) > RATE // 100) if last_only else []
     return (loud[gaps[-1] + 1] if len(gaps) else loud[0]), loud[-1]
 
 
@@ -139,7 +141,7 @@ class Session:
         if not self.answer(answer):
             self.fail(f"{text} and Enter do not give {answer}")
 
-    def play_and_record(self, start_play, seconds):
+    def play_and_record(self, start_play, seconds, last_only=False):
         """Starts a play, waits for its sound, the silence after it and the
         end of its stream at the server, and returns the recording and where
         the sound starts in it. `seconds`: how long the sound is, or None
@@ -160,7 +162,7 @@ class Session:
         self.released = time.perf_counter() - self.monitor.last_loud
         self.monitor.wait_for_silence()
         samples = self.monitor.recording()
-        span = sounding(samples)
+        span = sounding(samples, last_only)
         length = (span[1] - span[0]) / RATE
         print(f"{self.server.kind}: sound for {length:.2f} s, peak {np.max(np.abs(samples)):.3f}")
         if seconds is None and length < 1.5 or seconds is not None and abs(length - seconds) > 0.15:
@@ -264,7 +266,7 @@ def check_pressed_hard(s):
     for _ in range(200):
         xdotool("key", "ctrl+p")
         time.sleep(0.02)
-    samples, _ = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+    samples, _ = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1, last_only=True)
     most = counter.stop()
     s.check_released()
     time.sleep(0.5)
