@@ -1,6 +1,8 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "calc/getval.h"
 
+#include "calc/terms.h"
+
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -157,21 +159,16 @@ float getval(std::string_view x)
     // The help text's digits depend on this being 32-bit arithmetic, each step
     // rounded at once: 4/3 must be the float nearest to 4/3 (slightly above
     // it) to give 498.05 cents, where doubles would give 498.04.
-    float acc = static_cast<float>(leadingNumber(x));
-
-    // The first character is never an operator: "/4" is 0, not 1/4. Each
-    // operand is read from just after its operator and stops at the next one,
-    // so every character is read at most twice whatever the text's length.
-    for (std::size_t i = 1; i < x.size(); ++i) {
-        const char op = x[i];
-        if (op != '*' && op != '/')
-            continue;
-        const float operand = static_cast<float>(leadingNumber(x.substr(i + 1)));
-        if (op == '*')
-            acc = acc * operand;
-        else if (operand != 0.0f)
-            acc = acc / operand;
-    }
+    float acc = 0.0f;
+    forEachTerm(x, [&acc](const Term &term) {
+        const auto value = static_cast<float>(term.value);
+        if (term.op == '\0')
+            acc = value;
+        else if (term.op == '*')
+            acc = acc * value;
+        else if (value != 0.0f)
+            acc = acc / value;
+    });
     return acc;
 }
 
