@@ -1,8 +1,8 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 // What a keystroke costs in the real window: from the Enter key event in the
-// entry box to the answer in the answer field, and from a keystroke that edits
-// the entry to the cleared answer; on a short entry and on a full one (the
-// entry box's 32767 characters).
+// entry box to the answer and all the words on it, and from a keystroke that
+// edits the entry to the cleared answer; on a short entry, on full ones (the
+// entry box's 32767 characters) and on the slowest exact ratio found.
 #include "tests/window/controls.h"
 #include "window/frmcents.h"
 
@@ -107,7 +107,15 @@ private:
     {
         QTest::addColumn<QString>("entry");
         QTest::newRow("3/2") << QStringLiteral("3/2");
+        // Its exact terms outgrow 64 bits after a few dozen steps.
         QTest::newRow("32767 characters") << fullChain();
+        // The slowest exact ratio found: each side the product of two 32-bit
+        // primes, the hardest 64-bit numbers to factor.
+        QTest::newRow("two 64-bit semiprimes")
+            << QStringLiteral("18446743979220271189/18446743369334921507");
+        // Every number skipped: the longest reading report.
+        QTest::newRow("32767 characters, all skipped")
+            << QStringLiteral("3/2") + QStringLiteral(" 4").repeated(16382);
     }
 
     FrmCents *m_window = nullptr;

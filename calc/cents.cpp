@@ -45,7 +45,11 @@ std::string formatCents(double cents)
 
 std::optional<Answer> centsAnswer(std::string_view entryText)
 {
-    const float ratio = getval(entryText);
+    return answerFor(getval(entryText));
+}
+
+std::optional<Answer> answerFor(float ratio)
+{
     const auto cents = centsOf(ratio);
     if (!cents)
         return std::nullopt;

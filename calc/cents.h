@@ -22,6 +22,8 @@ struct Answer {
 // for a ratio of 0, a negative ratio or one that is not finite. The window
 // shows exactly this; the tests, the fuzzer and the benchmark call it too.
 std::optional<Answer> centsAnswer(std::string_view entryText);
+// The same from the ratio value that getval gives.
+std::optional<Answer> answerFor(float ratio);
 
 // A cents value as the answer field shows it (also used for the offset from
 // equal temperament in the words on the interval).

@@ -1,14 +1,25 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "calc/description.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace calc {
 
 namespace {
 
-NoAnswer whyNoAnswer(std::string_view text, const Reading &reading, float ratio)
+// What tells a ratio of 0 from one that ran out of 32-bit range.
+struct ZeroWitness {
+    bool leadingNumber = false;    // the text begins with a number
+    bool multipliedByZero = false; // a number 0, or a missing one, multiplies the value
+
+    void add(const Term &term)
+    {
+        if (term.op == '\0')
+            leadingNumber = term.begin != term.end;
+        if (term.op != '/' && term.value == 0.0)
+            multipliedByZero = true;
+    }
+};
+
+NoAnswer whyNoAnswer(std::string_view text, float ratio, const ZeroWitness &zero)
 {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return NoAnswer::Empty;
@@ -16,28 +27,35 @@ NoAnswer whyNoAnswer(std::string_view text, const Reading &reading, float ratio)
         return NoAnswer::Negative;
     if (ratio != 0.0f) // an infinity, or the NaN of infinity / infinity
         return NoAnswer::OutOfRange;
-    const Term &lead = reading.terms.front();
-    if (lead.begin == lead.end)
+    if (!zero.leadingNumber)
         return NoAnswer::NoNumber;
-    // A zero that a term really multiplies by, not a float running out of range.
-    const bool multipliedByZero =
-        std::any_of(reading.terms.begin(), reading.terms.end(),
-                    [](const Term &term) { return term.op != '/' && term.value == 0.0; });
-    return multipliedByZero ? NoAnswer::Zero : NoAnswer::OutOfRange;
+    return zero.multipliedByZero ? NoAnswer::Zero : NoAnswer::OutOfRange;
 }
 
 } // namespace
 
 Description describeEntry(std::string_view text)
 {
+    // One pass over the text, however long, for everything below.
+    FloatChain value;
+    ReadingRecorder reading(text);
+    ExactChain exact(text);
+    ZeroWitness zero;
+    forEachTerm(text, [&](const Term &term) {
+        value.add(term);
+        reading.add(term);
+        exact.add(term);
+        zero.add(term);
+    });
+
     Description description;
-    description.reading = readEntry(text);
-    description.answer = centsAnswer(text);
+    description.reading = reading.finish();
+    description.answer = answerFor(value.value());
     if (!description.answer) {
-        description.whyNoAnswer = whyNoAnswer(text, description.reading, getval(text));
+        description.whyNoAnswer = whyNoAnswer(text, value.value(), zero);
         return description;
     }
-    description.exact = exactRatio(text, description.reading.terms);
+    description.exact = exact.result();
     const double cents = description.exact ? description.exact->cents : description.answer->cents;
     description.near = nearRatios(cents);
     description.steps = equalSteps(cents);

@@ -12,12 +12,7 @@ namespace calc {
 
 namespace {
 
-// A signed fraction in lowest terms, with a positive denominator.
-struct Fraction {
-    bool negative = false;
-    std::uint64_t numerator = 0;
-    std::uint64_t denominator = 1;
-};
+using Fraction = ExactChain::Fraction;
 
 std::optional<std::uint64_t> checkedMultiply(std::uint64_t a, std::uint64_t b)
 {
@@ -161,19 +156,25 @@ double exactCents(std::uint64_t n, std::uint64_t d)
     return -centsPerLog * std::log1p(static_cast<double>(d - n) / static_cast<double>(n));
 }
 
-std::vector<PrimePower> primePowers(std::uint64_t numerator, std::uint64_t denominator)
+// None where the primes of either side lie beyond the search.
+std::optional<std::vector<PrimePower>> primePowers(std::uint64_t numerator,
+                                                   std::uint64_t denominator)
 {
+    const auto above = primeFactors(numerator);
+    const auto below = above ? primeFactors(denominator) : std::nullopt;
+    if (!below)
+        return std::nullopt;
     std::vector<PrimePower> powers;
-    const auto add = [&powers](std::uint64_t n, int sign) {
-        for (const std::uint64_t p : primeFactors(n)) {
+    const auto add = [&powers](const std::vector<std::uint64_t> &primes, int sign) {
+        for (const std::uint64_t p : primes) {
             if (!powers.empty() && powers.back().prime == p)
                 powers.back().exponent += sign;
             else
                 powers.push_back({p, sign});
         }
     };
-    add(numerator, 1);
-    add(denominator, -1);
+    add(*above, 1);
+    add(*below, -1);
     // Numerator and denominator share no prime, so only the merge is left.
     std::sort(powers.begin(), powers.end(),
               [](const PrimePower &a, const PrimePower &b) { return a.prime < b.prime; });
@@ -182,28 +183,49 @@ std::vector<PrimePower> primePowers(std::uint64_t numerator, std::uint64_t denom
 
 } // namespace
 
-std::optional<ExactRatio> exactRatio(std::string_view text, const std::vector<Term> &terms)
+ExactChain::ExactChain(std::string_view text)
+    : m_text(text)
+{}
+
+void ExactChain::add(const Term &term)
 {
-    std::optional<Fraction> value;
-    for (const Term &term : terms) {
-        const auto number = exactNumber(text.substr(term.begin, term.end - term.begin));
-        if (!number)
-            return std::nullopt;
-        if (term.op == '\0')
-            value = number;
-        else if (term.op == '*' || number->numerator != 0)
-            value = combine(*value, term.op, *number);
-        if (!value)
-            return std::nullopt;
-    }
-    if (!value || value->negative || value->numerator == 0)
+    if (m_outgrown)
+        return;
+    const auto number = exactNumber(m_text.substr(term.begin, term.end - term.begin));
+    std::optional<Fraction> value = number;
+    if (number && term.op != '\0')
+        value =
+            term.op == '/' && number->numerator == 0 ? m_value : combine(m_value, term.op, *number);
+    m_outgrown = !value;
+    if (value)
+        m_value = *value;
+}
+
+std::optional<ExactRatio> ExactChain::result() const
+{
+    if (m_outgrown || m_value.negative || m_value.numerator == 0)
         return std::nullopt;
-    ExactRatio exact{value->numerator, value->denominator,
-                     exactCents(value->numerator, value->denominator),
-                     primePowers(value->numerator, value->denominator), 1};
-    for (const PrimePower &power : exact.factors)
-        exact.primeLimit = std::max(exact.primeLimit, power.prime);
+    ExactRatio exact{m_value.numerator,
+                     m_value.denominator,
+                     exactCents(m_value.numerator, m_value.denominator),
+                     false,
+                     {},
+                     0};
+    if (auto powers = primePowers(m_value.numerator, m_value.denominator)) {
+        exact.factored = true;
+        exact.factors = std::move(*powers);
+        exact.primeLimit = 1;
+        for (const PrimePower &power : exact.factors)
+            exact.primeLimit = std::max(exact.primeLimit, power.prime);
+    }
     return exact;
+}
+
+std::optional<ExactRatio> exactRatio(std::string_view text)
+{
+    ExactChain chain(text);
+    forEachTerm(text, [&chain](const Term &term) { chain.add(term); });
+    return chain.result();
 }
 
 } // namespace calc

@@ -25,17 +25,42 @@ struct ExactRatio {
     std::uint64_t denominator;
     // The interval in cents, from the exact ratio in double precision.
     double cents;
-    // 81/80 = 2^-4 * 3^4 * 5^-1; none for 1/1.
+    // Whether its primes were found: not where a side holds two or more
+    // primes beyond primeFactors' search (above about 2^28), whose search
+    // would keep Enter waiting.
+    bool factored;
+    // 81/80 = 2^-4 * 3^4 * 5^-1; none for 1/1, or where not factored.
     std::vector<PrimePower> factors;
-    // The largest prime of the factors; 1 for 1/1.
+    // The largest prime of the factors; 1 for 1/1, 0 where not factored.
     std::uint64_t primeLimit;
 };
 
-// The value that the terms of `text` give when every number is taken exactly
-// and the chain is evaluated by getval's rules (left to right, a division by
-// zero skipped), with every number, numerator and denominator on the way
-// held in 64 bits. None where that does not hold, or where the value is not
-// above zero (it has no interval).
-std::optional<ExactRatio> exactRatio(std::string_view text, const std::vector<Term> &terms);
+// The exact value of an entry's terms, shown to it in order: every number
+// taken exactly and the chain evaluated by getval's rules (left to right, a
+// division by zero skipped), with every number, numerator and denominator on
+// the way held in 64 bits. Once that fails, later terms cost nothing.
+class ExactChain
+{
+public:
+    explicit ExactChain(std::string_view text);
+    void add(const Term &term);
+    // None where the terms outgrew 64 bits, or where the value is not above
+    // zero (it has no interval).
+    std::optional<ExactRatio> result() const;
+
+    // A signed fraction in lowest terms, with a positive denominator.
+    struct Fraction {
+        bool negative = false;
+        std::uint64_t numerator = 0;
+        std::uint64_t denominator = 1;
+    };
+
+private:
+    std::string_view m_text;
+    bool m_outgrown = false;
+    Fraction m_value;
+};
+
+std::optional<ExactRatio> exactRatio(std::string_view text);
 
 } // namespace calc

@@ -156,20 +156,9 @@ double leadingNumber(std::string_view text, std::size_t *length)
 
 float getval(std::string_view x)
 {
-    // The help text's digits depend on this being 32-bit arithmetic, each step
-    // rounded at once: 4/3 must be the float nearest to 4/3 (slightly above
-    // it) to give 498.05 cents, where doubles would give 498.04.
-    float acc = 0.0f;
-    forEachTerm(x, [&acc](const Term &term) {
-        const auto value = static_cast<float>(term.value);
-        if (term.op == '\0')
-            acc = value;
-        else if (term.op == '*')
-            acc = acc * value;
-        else if (value != 0.0f)
-            acc = acc / value;
-    });
-    return acc;
+    FloatChain chain;
+    forEachTerm(x, [&chain](const Term &term) { chain.add(term); });
+    return chain.value();
 }
 
 } // namespace calc

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 
 namespace calc {
 
@@ -87,16 +88,17 @@ private:
 };
 
 // A factor of an odd composite n that has no prime factor below 40, by
-// Pollard's rho with Brent's cycle finding and gcds over batches of steps.
-// Its time grows with the square root of n's smallest prime factor: about
-// 0.6 ms on a 3 GHz machine for the worst 64-bit n, two 32-bit primes.
-std::uint64_t someFactor(std::uint64_t n)
+// Pollard's rho with Brent's cycle finding and gcds over batches of steps;
+// none once `budget` steps are spent. Its time grows with the square root of
+// n's smallest prime factor.
+std::optional<std::uint64_t> someFactor(std::uint64_t n, std::uint64_t &budget)
 {
     constexpr std::uint64_t kBatch = 128;
     const MontgomeryMultiplier multiply(n);
     const auto distance = [](std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; };
     for (std::uint64_t c = 1;; ++c) {
-        const auto step = [n, c, &multiply](std::uint64_t x) {
+        const auto step = [n, c, &multiply, &budget](std::uint64_t x) {
+            --budget;
             const std::uint64_t square = multiply(x, x);
             return square >= n - c ? square - (n - c) : square + c;
         };
@@ -106,6 +108,8 @@ std::uint64_t someFactor(std::uint64_t n)
         std::uint64_t g = 1;
         std::uint64_t product = 1;
         for (std::uint64_t length = 1; g == 1; length *= 2) {
+            if (budget < 2 * length)
+                return std::nullopt;
             x = y;
             for (std::uint64_t i = 0; i < length; ++i)
                 y = step(y);
@@ -129,22 +133,22 @@ std::uint64_t someFactor(std::uint64_t n)
     }
 }
 
-void factorInto(std::uint64_t n, std::vector<std::uint64_t> &factors)
+bool factorInto(std::uint64_t n, std::vector<std::uint64_t> &factors, std::uint64_t &budget)
 {
     if (n == 1)
-        return;
+        return true;
     if (isPrime(n)) {
         factors.push_back(n);
-        return;
+        return true;
     }
-    const std::uint64_t factor = someFactor(n);
-    factorInto(factor, factors);
-    factorInto(n / factor, factors);
+    const auto factor = someFactor(n, budget);
+    return factor && factorInto(*factor, factors, budget) &&
+           factorInto(n / *factor, factors, budget);
 }
 
 } // namespace
 
-std::vector<std::uint64_t> primeFactors(std::uint64_t n)
+std::optional<std::vector<std::uint64_t>> primeFactors(std::uint64_t n, std::uint64_t budget)
 {
     std::vector<std::uint64_t> factors;
     if (n == 0)
@@ -156,7 +160,8 @@ std::vector<std::uint64_t> primeFactors(std::uint64_t n)
             n /= p;
         }
     }
-    factorInto(n, factors);
+    if (!factorInto(n, factors, budget))
+        return std::nullopt;
     std::sort(factors.begin(), factors.end());
     return factors;
 }

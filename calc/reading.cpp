@@ -5,49 +5,51 @@
 
 namespace calc {
 
-namespace {
+ReadingRecorder::ReadingRecorder(std::string_view text)
+    : m_text(text)
+{}
 
-bool isDivisionByZero(const Term &term)
+void ReadingRecorder::skipTextUpTo(std::size_t upTo)
 {
-    // The test that getval makes: on the divisor as a float.
-    return term.op == '/' && static_cast<float>(term.value) == 0.0f;
+    if (upTo > m_readUpTo)
+        m_reading.skips.push_back({Skip::Kind::Text, m_readUpTo, upTo});
+    m_readUpTo = std::max(m_readUpTo, upTo);
 }
 
-} // namespace
+void ReadingRecorder::add(const Term &term)
+{
+    if (term.op != '\0') {
+        skipTextUpTo(term.at);
+        m_readUpTo = term.at + 1;
+    }
+    if (FloatChain::skips(term)) {
+        const std::size_t end = std::max(term.end, term.at + 1);
+        m_reading.skips.push_back({Skip::Kind::DivisionByZero, term.at, end});
+        m_readUpTo = end;
+        return;
+    }
+    skipTextUpTo(term.begin); // blanks before the number
+    m_readUpTo = std::max(m_readUpTo, term.end);
+
+    if (term.op != '\0')
+        m_reading.readAs += term.op;
+    if (term.begin == term.end)
+        m_reading.readAs += '0';
+    else
+        m_reading.readAs.append(m_text.substr(term.begin, term.end - term.begin));
+}
+
+Reading ReadingRecorder::finish()
+{
+    skipTextUpTo(m_text.size());
+    return std::move(m_reading);
+}
 
 Reading readEntry(std::string_view text)
 {
-    Reading reading;
-    std::size_t readUpTo = 0; // all before it belongs to a term or is skipped
-    const auto skipTextUpTo = [&reading, &readUpTo](std::size_t upTo) {
-        if (upTo > readUpTo)
-            reading.skips.push_back({Skip::Kind::Text, readUpTo, upTo});
-        readUpTo = std::max(readUpTo, upTo);
-    };
-    forEachTerm(text, [&](const Term &term) {
-        reading.terms.push_back(term);
-        if (term.op != '\0') {
-            skipTextUpTo(term.at);
-            readUpTo = term.at + 1;
-        }
-        if (isDivisionByZero(term)) {
-            const std::size_t end = std::max(term.end, term.at + 1);
-            reading.skips.push_back({Skip::Kind::DivisionByZero, term.at, end});
-            readUpTo = end;
-            return;
-        }
-        skipTextUpTo(term.begin); // blanks before the number
-        readUpTo = std::max(readUpTo, term.end);
-
-        if (term.op != '\0')
-            reading.readAs += term.op;
-        if (term.begin == term.end)
-            reading.readAs += '0';
-        else
-            reading.readAs.append(text.substr(term.begin, term.end - term.begin));
-    });
-    skipTextUpTo(text.size());
-    return reading;
+    ReadingRecorder recorder(text);
+    forEachTerm(text, [&recorder](const Term &term) { recorder.add(term); });
+    return recorder.finish();
 }
 
 } // namespace calc

@@ -25,13 +25,27 @@ struct Skip {
 
 // What the reader made of an entry text.
 struct Reading {
-    // Every term, skipped divisions included.
-    std::vector<Term> terms;
+    // The terms that make the value, as they were written: "3/2/3" for
+    // "3/2 4/3". A missing number reads as 0: "3*" is "3*0".
+    std::string readAs;
     // What was passed over, in the order of the text.
     std::vector<Skip> skips;
-    // The numbers and operators that make the value, as they were written:
-    // "3/2/3" for "3/2 4/3". A missing number reads as 0: "3*" is "3*0".
-    std::string readAs;
+};
+
+// Builds the Reading of a text from its terms, shown to it in order.
+class ReadingRecorder
+{
+public:
+    explicit ReadingRecorder(std::string_view text);
+    void add(const Term &term);
+    Reading finish();
+
+private:
+    void skipTextUpTo(std::size_t upTo);
+
+    std::string_view m_text;
+    Reading m_reading;
+    std::size_t m_readUpTo = 0; // all before it belongs to a term or is skipped
 };
 
 Reading readEntry(std::string_view text);

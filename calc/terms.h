@@ -41,4 +41,33 @@ template <typename Visit> void forEachTerm(std::string_view text, Visit &&visit)
     }
 }
 
+// The ratio value of the terms seen so far, as getval computes it. The help
+// text's digits depend on this being 32-bit arithmetic, each step rounded at
+// once: 4/3 must be the float nearest to 4/3 (slightly above it) to give
+// 498.05 cents, where doubles would give 498.04. A division by zero is skipped.
+class FloatChain
+{
+public:
+    void add(const Term &term)
+    {
+        const auto number = static_cast<float>(term.value);
+        if (term.op == '\0')
+            m_value = number;
+        else if (term.op == '*')
+            m_value = m_value * number;
+        else if (number != 0.0f)
+            m_value = m_value / number;
+    }
+    float value() const { return m_value; }
+
+    // Whether getval skips the term: a division by a zero float.
+    static bool skips(const Term &term)
+    {
+        return term.op == '/' && static_cast<float>(term.value) == 0.0f;
+    }
+
+private:
+    float m_value = 0.0f;
+};
+
 } // namespace calc

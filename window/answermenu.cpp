@@ -13,6 +13,7 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     : QObject(window)
     , m_answer(answer)
     , m_copy(new QAction(tr("Copy"), answer))
+    , m_copyDetails(new QAction(tr("Copy details"), answer))
     , m_play(new QAction(tr("Play"), window))
     , m_playAgainstEqualTemperament(new QAction(tr("Play against equal temperament"), window))
 {
@@ -23,13 +24,19 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     m_play->setShortcutContext(Qt::WindowShortcut);
     window->addAction(m_play);
 
-    answer->addActions({m_copy, m_play, m_playAgainstEqualTemperament});
+    answer->addActions({m_copy, m_copyDetails, m_play, m_playAgainstEqualTemperament});
     answer->setContextMenuPolicy(Qt::ActionsContextMenu);
     answer->setProperty("accessibleActions", true);
     ActionLabelAccessible::install();
 
     connect(m_copy, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(m_answer->text()); });
+    // The words are the answer's description, whichever part last changed.
+    connect(m_copyDetails, &QAction::triggered, this, [this] {
+        QGuiApplication::clipboard()->setText(tr("%1 cents").arg(m_answer->text()) +
+                                              QLatin1Char('\n') +
+                                              m_answer->accessibleDescription());
+    });
     connect(m_play, &QAction::triggered, this, &AnswerMenu::playTriggered);
     connect(m_playAgainstEqualTemperament, &QAction::triggered, this,
             &AnswerMenu::playAgainstEqualTemperamentTriggered);
@@ -39,6 +46,7 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
 void AnswerMenu::setAnswered(bool answered, bool playable, bool playableAgainstEqualTemperament)
 {
     m_copy->setEnabled(answered);
+    m_copyDetails->setEnabled(answered);
     m_play->setEnabled(answered && playable);
     m_playAgainstEqualTemperament->setEnabled(answered && playableAgainstEqualTemperament);
 }

@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "window/frmcents.h"
 
+#include "calc/description.h"
 #include "window/answermenu.h"
 #include "window/entrytext.h"
 #include "window/helppanel.h"
@@ -206,27 +207,43 @@ void FrmCents::txtFracKeyDown(const QKeyEvent &event)
     // Return and the keypad's Enter, with any modifiers.
     if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
         return;
-    // With no answer the field is left alone: it is already empty, since the
-    // edit that led to this text cleared it.
-    if (auto answer = calc::centsAnswer(calcText(txtFrac->text())))
-        showAnswer(std::move(answer));
+    showAnswer(calc::describeEntry(calcText(txtFrac->text())));
 }
 
 void FrmCents::txtFracChange()
 {
-    showAnswer(std::nullopt);
+    clearAnswer();
     m_player->stop();
 }
 
-void FrmCents::showAnswer(std::optional<calc::Answer> answer)
+void FrmCents::showAnswer(const calc::Description &description)
 {
-    m_answer = std::move(answer);
-    m_words = m_answer ? AnswerWords::of(*m_answer) : AnswerWords{};
-    lblAns->setText(m_answer ? QString::fromStdString(m_answer->text) : QString());
+    m_words = AnswerWords::of(description);
+    if (!description.answer) {
+        // The field is left as it is (the edit that led to this text cleared
+        // it); only the words say why there is no answer.
+        showWords();
+        popUpWords();
+        return;
+    }
+    m_answer = description.answer;
+    lblAns->setText(QString::fromStdString(m_answer->text));
     m_answerMenu->setAnswered(
-        m_answer.has_value(), m_answer && IntervalPlayer::whyNotPlayed(*m_answer).isEmpty(),
-        m_answer && IntervalPlayer::whyNotPlayedAgainstEqualTemperament(*m_answer).isEmpty());
+        true, IntervalPlayer::whyNotPlayed(*m_answer).isEmpty(),
+        IntervalPlayer::whyNotPlayedAgainstEqualTemperament(*m_answer).isEmpty());
     showWords();
+}
+
+void FrmCents::clearAnswer()
+{
+    m_answer.reset();
+    m_words = {};
+    lblAns->clear();
+    m_answerMenu->setAnswered(false, false, false);
+    showWords();
+    // Words shown on screen speak of the answer that has gone.
+    if (QToolTip::isVisible())
+        QToolTip::hideText();
 }
 
 void FrmCents::showWords()
@@ -252,6 +269,11 @@ void FrmCents::soundFailed(const QString &message)
         return;
     m_words.sound = message;
     showWords();
+    popUpWords();
+}
+
+void FrmCents::popUpWords()
+{
     QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), m_words.text(), lblAns);
 }
 

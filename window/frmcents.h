@@ -2,8 +2,9 @@
 #pragma once
 
 // The one window. The flow of a calculation:
-//   Enter in txtFrac -> calc::centsAnswer(entry text) -> ratio value -> cents
-//   -> answer text in lblAns, with words on the interval in its tooltip;
+//   Enter in txtFrac -> calc::describeEntry(entry text) -> ratio value -> cents
+//   -> answer text in lblAns, with words on the interval in its tooltip (or,
+//   with no answer, words on why);
 // every change of txtFrac clears lblAns (and stops a sound), so an answer on
 // display always belongs to the text above it. Esc anywhere in the window
 // clears the entry. Play (Ctrl+P, or the answer's menu) sounds the interval
@@ -16,6 +17,9 @@
 
 #include <optional>
 
+namespace calc {
+struct Description;
+}
 class AnswerMenu;
 class HelpPanel;
 class IntervalPlayer;
@@ -48,9 +52,12 @@ private:
     void frmCentsKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void txtFracKeyDown(const QKeyEvent &event);
     void txtFracChange();
-    // Shows an answer and its words, or clears both.
-    void showAnswer(std::optional<calc::Answer> answer);
+    // Shows an entry's answer and its words, or the words on why it has none.
+    void showAnswer(const calc::Description &description);
+    void clearAnswer();
     void showWords();
+    // Shows the words at once, beside the answer field.
+    void popUpWords();
     void play(bool againstEqualTemperament);
     void soundFailed(const QString &message);
     void image1Click();

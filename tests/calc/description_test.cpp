@@ -133,7 +133,7 @@ struct ExactCase {
     std::string ratio;
     std::string cents;
     std::vector<calc::PrimePower> factors;
-    std::uint64_t primeLimit;
+    std::uint64_t primeLimit; // 0: its primes lie beyond a quick search
 };
 
 void PrintTo(const ExactCase &c, std::ostream *out) { *out << '"' << c.text << '"'; }
@@ -156,6 +156,7 @@ TEST_P(ExactRatio, InLowestTermsWithItsPrimes)
     const calc::ExactRatio &exact = *description.exact;
     EXPECT_EQ(std::to_string(exact.numerator) + "/" + std::to_string(exact.denominator), c.ratio);
     EXPECT_EQ(threeDecimals(exact.cents), c.cents);
+    EXPECT_EQ(exact.factored, c.primeLimit != 0);
     EXPECT_EQ(exact.factors, c.factors);
     EXPECT_EQ(exact.primeLimit, c.primeLimit);
 }
@@ -196,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "76800.000",
                   {{3, 1}, {5, 1}, {17, 1}, {257, 1}, {641, 1}, {65537, 1}, {6700417, 1}},
                   6700417},
+        ExactCase{"PrimesBeyondAQuickSearch",
+                  "18446743979220271189/3",
+                  "18446743979220271189/3",
+                  "74898.045",
+                  {},
+                  0},
         ExactCase{"NumberBeyond64Bits", "18446744073709551616", "", "", {}, 0},
         ExactCase{"DenominatorBeyond64Bits", "1e-20", "", "", {}, 0},
         ExactCase{"ChainOutgrows64Bits", "4294967296*4294967296/3", "", "", {}, 0},
@@ -369,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct FactorsCase {
     const char *name;
     std::uint64_t n;
-    std::vector<std::uint64_t> factors;
+    std::uint64_t budget;
+    std::optional<std::vector<std::uint64_t>> factors; // none: not within the budget
 };
 
 void PrintTo(const FactorsCase &c, std::ostream *out) { *out << c.n; }
@@ -380,22 +388,32 @@ class PrimeFactors : public testing::TestWithParam<FactorsCase>
 
 TEST_P(PrimeFactors, SmallestFirst)
 {
-    EXPECT_EQ(calc::primeFactors(GetParam().n), GetParam().factors);
+    EXPECT_EQ(calc::primeFactors(GetParam().n, GetParam().budget), GetParam().factors);
 }
+
+constexpr std::uint64_t kQuick = calc::kFactoringBudget;
+constexpr std::uint64_t kAmple = 1ULL << 24U;
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, PrimeFactors,
-    testing::Values(
-        FactorsCase{"Zero", 0, {}}, FactorsCase{"One", 1, {}},
-        FactorsCase{"PowerOfTwo", 1ULL << 63U, std::vector<std::uint64_t>(63, 2)},
-        FactorsCase{"LargestPrime", 18446744073709551557ULL, {18446744073709551557ULL}},
-        FactorsCase{
-            "TwoLargest32BitPrimes", 4294967291ULL * 4294967279ULL, {4294967279ULL, 4294967291ULL}},
-        FactorsCase{
-            "SquareOfAPrime", 4294967291ULL * 4294967291ULL, {4294967291ULL, 4294967291ULL}},
-        FactorsCase{
-            "ThreePrimes", 3ULL * 1000000007ULL * 1000000009ULL, {3, 1000000007ULL, 1000000009ULL}},
-        FactorsCase{"StrongPseudoprimeToSmallBases", 3215031751ULL, {151, 751, 28351}}),
+    testing::Values(FactorsCase{"Zero", 0, kQuick, std::vector<std::uint64_t>{}},
+                    FactorsCase{"One", 1, kQuick, std::vector<std::uint64_t>{}},
+                    FactorsCase{"PowerOfTwo", 1ULL << 63U, kQuick,
+                                std::vector<std::uint64_t>(63, 2)},
+                    FactorsCase{"LargestPrime", 18446744073709551557ULL, kQuick,
+                                std::vector<std::uint64_t>{18446744073709551557ULL}},
+                    FactorsCase{"ThreePrimes", 3ULL * 1000000007ULL * 1000000009ULL, kAmple,
+                                std::vector<std::uint64_t>{3, 1000000007ULL, 1000000009ULL}},
+                    FactorsCase{"StrongPseudoprimeToSmallBases", 3215031751ULL, kQuick,
+                                std::vector<std::uint64_t>{151, 751, 28351}},
+                    FactorsCase{"ABigAndASmallPrime", 4294967291ULL * 65537ULL, kQuick,
+                                std::vector<std::uint64_t>{65537, 4294967291ULL}},
+                    FactorsCase{"TwoLargest32BitPrimes", 4294967291ULL * 4294967279ULL, kAmple,
+                                std::vector<std::uint64_t>{4294967279ULL, 4294967291ULL}},
+                    FactorsCase{"SquareOfAPrime", 4294967291ULL * 4294967291ULL, kAmple,
+                                std::vector<std::uint64_t>{4294967291ULL, 4294967291ULL}},
+                    FactorsCase{"TwoLargePrimesBeyondAQuickSearch", 4294967291ULL * 4294967279ULL,
+                                kQuick, std::nullopt}),
     caseName<FactorsCase>);
 
 } // namespace

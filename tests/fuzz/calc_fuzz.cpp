@@ -7,14 +7,21 @@
 //  - a character that cannot continue a number, appended to a text, changes
 //    nothing of its answer;
 //  - the leading number is the very double that the C library's strtod reads
-//    from the same characters (the fuzzer runs in the "C" locale).
+//    from the same characters (the fuzzer runs in the "C" locale);
+//  - describeEntry gives the same answer as centsAnswer; its exact ratio, in
+//    lowest terms, agrees with the answer's value to the rounding of the
+//    32-bit steps that made it; its near ratios lie within the window, in
+//    the rule's order; its step offsets are at most half a step.
 #include "calc/cents.h"
+#include "calc/description.h"
 #include "calc/getval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -40,6 +47,59 @@ void check(bool ok, const char *what, std::string_view text)
     std::abort();
 }
 
+std::uint64_t oddPart(std::uint64_t x)
+{
+    while (x % 2 == 0)
+        x /= 2;
+    return x;
+}
+
+void checkDescription(const std::string &text, const std::optional<calc::Answer> &answer)
+{
+    const calc::Description description = calc::describeEntry(text);
+    check(description.answer == answer, "describeEntry's answer is not centsAnswer's", text);
+    check(answer.has_value() == (description.whyNoAnswer == calc::NoAnswer::None),
+          "no answer without a reason, or a reason with an answer", text);
+    if (!answer) {
+        check(!description.exact && description.near.empty() && description.steps.empty(),
+              "words on an interval without an answer", text);
+        return;
+    }
+
+    if (const auto &exact = description.exact) {
+        check(exact->denominator > 0 && std::gcd(exact->numerator, exact->denominator) == 1,
+              "the exact ratio is not in lowest terms", text);
+        // Every number and every step of the chain rounds to a float once:
+        // at most 2^-24 relatively each, and there are at most as many of
+        // them as characters, twice.
+        const double exactValue =
+            static_cast<double>(exact->numerator) / static_cast<double>(exact->denominator);
+        const double roundings = 2.0 * static_cast<double>(text.size() + 1);
+        check(std::fabs(static_cast<double>(answer->ratio) / exactValue - 1.0) <=
+                  roundings * 0x1p-24,
+              "the exact ratio is not the answer's value to 32-bit rounding", text);
+    }
+
+    const auto &near = description.near;
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        check(std::fabs(near[i].offset) <= calc::NearRule::kWindowCents,
+              "a near ratio outside the window", text);
+        if (i == 0)
+            continue;
+        const std::uint64_t previous =
+            oddPart(near[i - 1].numerator) * oddPart(near[i - 1].denominator);
+        const std::uint64_t current = oddPart(near[i].numerator) * oddPart(near[i].denominator);
+        check(previous < current || (previous == current &&
+                                     std::fabs(near[i - 1].offset) <= std::fabs(near[i].offset)),
+              "near ratios out of order", text);
+    }
+
+    for (const calc::EqualStep &step : description.steps) {
+        check(std::fabs(step.offset) <= 600.0 / step.divisions * (1.0 + 1e-9),
+              "a step offset beyond half a step", text);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -61,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(calc::centsAnswer(text + ender) == answer,
               "an appended character that ends a number changed the answer", text);
     }
+
+    checkDescription(text, answer);
 
     std::size_t length = 0;
     const double number = calc::leadingNumber(text, &length);

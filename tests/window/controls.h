@@ -7,6 +7,7 @@
 #include "window/helppanel.h"
 #include "window/questionmark.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,16 @@ struct Controls {
     QuestionMark *Image1;
     HelpPanel *Picture1;
     QPushButton *cmdClose;
+
+    // An entry of the answer's menu, by the text the user reads.
+    QAction *answerAction(const QString &text) const
+    {
+        for (QAction *action : lblAns->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        qFatal("the answer has no menu entry %s", qPrintable(text));
+    }
 
 private:
     template <typename Control> static Control *find(const QWidget *window, const char *name)

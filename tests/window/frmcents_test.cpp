@@ -315,33 +315,81 @@ void TestFrmCents::helpPanelShowsItsFocus()
     QCOMPARE(shown(), unfocused);
 }
 
-// Digit keys on other scripts' layouts give their own digits; they read as
-// the same numbers, and the entry keeps what was typed.
+// Digit keys on other scripts' layouts give their own digits, and their
+// operator and decimal keys their own signs; they read as the same numbers
+// and operators, and the entry keeps what was typed. Where the reader passed
+// over something, the words open with what it read.
 void TestFrmCents::digitsOfAnyScript_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("Devanagari") << QStringLiteral("\u0969/\u0968") << "701.96";
-    QTest::newRow("Arabic-Indic") << QStringLiteral("\u0663/\u0662") << "701.96";
-    QTest::newRow("Persian") << QStringLiteral("\u06f4/\u06f3") << "498.05";
-    QTest::newRow("full-width") << QStringLiteral("\uff13/\uff12") << "701.96";
-    QTest::newRow("Bengali decimals") << QStringLiteral("\u09e7.\u09eb") << "701.96";
-    QTest::newRow("mixed scripts") << QStringLiteral("3/\u0968*\u0664/3") << "1200.00";
-    QTest::newRow("a digit beyond 16 bits") << QStringLiteral("\U0001D7D1/2") << "701.96";
-    QTest::newRow("superscript is no decimal digit") << QStringLiteral("3/2\u00b2") << "701.96";
-    QTest::newRow("other letters end a number")
-        << QStringLiteral("\u0969\u0915\u0968") << "1901.96";
+    QTest::addColumn<QString>("readAs"); // the words' first line, if it tells what was read
+    QTest::newRow("Devanagari") << QStringLiteral("\u0969/\u0968") << "701.96"
+                                << "";
+    QTest::newRow("Arabic-Indic") << QStringLiteral("\u0663/\u0662") << "701.96"
+                                  << "";
+    QTest::newRow("Persian") << QStringLiteral("\u06f4/\u06f3") << "498.05"
+                             << "";
+    QTest::newRow("full-width digits") << QStringLiteral("\uff13/\uff12") << "701.96"
+                                       << "";
+    QTest::newRow("Bengali decimals") << QStringLiteral("\u09e7.\u09eb") << "701.96"
+                                      << "";
+    QTest::newRow("mixed scripts") << QStringLiteral("3/\u0968*\u0664/3") << "1200.00"
+                                   << "";
+    QTest::newRow("a digit beyond 16 bits") << QStringLiteral("\U0001D7D1/2") << "701.96"
+                                            << "";
+    QTest::newRow("full-width slash") << QStringLiteral("\uff13\uff0f\uff12") << "701.96"
+                                      << "";
+    QTest::newRow("full-width star and point")
+        << QStringLiteral("\uff11\uff0e\uff15\uff0a\uff14/3") << "1200.00"
+        << "";
+    QTest::newRow("division slash") << QStringLiteral("3\u22152") << "701.96"
+                                    << "";
+    QTest::newRow("fraction slash") << QStringLiteral("3\u20442") << "701.96"
+                                    << "";
+    QTest::newRow("times sign") << QStringLiteral("3/2\u00d74/3") << "1200.00"
+                                << "";
+    QTest::newRow("division sign") << QStringLiteral("3\u00f72") << "701.96"
+                                   << "";
+    QTest::newRow("ratio colon") << QStringLiteral("3:2") << "701.96"
+                                 << "";
+    QTest::newRow("Arabic decimal separator") << QStringLiteral("\u0661\u066b\u0665") << "701.96"
+                                              << "";
+    QTest::newRow("superscript is no decimal digit") << QStringLiteral("3/2\u00b2") << "701.96"
+                                                     << "Read as 3/2";
+    QTest::newRow("other letters end a number") << QStringLiteral("\u0969\u0915\u0968") << "1901.96"
+                                                << "Read as 3";
+    QTest::newRow("a letter after the ratio") << QStringLiteral("3/2x") << "701.96"
+                                              << "Read as 3/2";
+    QTest::newRow("a decimal comma") << QStringLiteral("1,5") << "0.00"
+                                     << "Read as 1";
+    QTest::newRow("a space between ratios") << QStringLiteral("3/2 4/3") << "-1200.00"
+                                            << "Read as 3/2/3";
+    QTest::newRow("a power") << QStringLiteral("2^(1/12)") << "-3101.95"
+                             << "Read as 2/12";
+    QTest::newRow("a division by zero") << QStringLiteral("5/0/4") << "386.31"
+                                        << "Read as 5/4, skipping a division by 0";
+    QTest::newRow("a long chain is cut")
+        << QStringLiteral("3/2 ") + QStringLiteral("*1").repeated(30) << "701.96"
+        << QStringLiteral("Read as 3/2") + QStringLiteral("*1").repeated(18) +
+               QStringLiteral("*\u2026");
 }
 
 void TestFrmCents::digitsOfAnyScript()
 {
     QFETCH(QString, typed);
     QFETCH(QString, answer);
+    QFETCH(QString, readAs);
 
     m_controls->txtFrac->insert(typed);
     press(Qt::Key_Return);
     QCOMPARE(m_controls->txtFrac->text(), typed);
     QCOMPARE(m_controls->lblAns->text(), answer);
+    const QString firstLine = m_controls->lblAns->toolTip().section(QLatin1Char('\n'), 0, 0);
+    if (readAs.isEmpty())
+        QVERIFY2(!firstLine.startsWith(QLatin1String("Read as")), qPrintable(firstLine));
+    else
+        QCOMPARE(firstLine, readAs);
 }
 
 // The caption the window draws on Wayland: the whole name in the compact
@@ -669,15 +717,20 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
         texts.append(action->text());
         QVERIFY(!action->isEnabled()); // nothing to copy or play yet
     }
-    QCOMPARE(texts, QStringList({"Copy", "Play", "Play against equal temperament"}));
-    QAction *copy = actions.first();
+    QCOMPARE(texts,
+             QStringList({"Copy", "Copy details", "Play", "Play against equal temperament"}));
 
     type(QStringLiteral("4/3"));
     press(Qt::Key_Return);
     for (const QAction *action : actions)
         QVERIFY(action->isEnabled());
-    copy->trigger();
+    m_controls->answerAction(QStringLiteral("Copy"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("498.05"));
+    m_controls->answerAction(QStringLiteral("Copy details"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("498.05 cents\n") + m_controls->lblAns->toolTip());
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral(
+        "\nExact ratio 4/3 = 2\u00b2\u00b73\u207b\u00b9 (3-limit), 498.045 cents\n")));
 
     type(QStringLiteral("x"));
     for (const QAction *action : actions)
@@ -719,9 +772,7 @@ void TestFrmCents::playSoundsTheIntervalOnDisplay()
         QCOMPARE(actions->keyBindingsForAction(QStringLiteral("Play")), QStringList{"Ctrl+P"});
         actions->doAction(how.mid(11));
     } else {
-        for (QAction *action : m_controls->lblAns->actions())
-            if (action->text() == how)
-                action->trigger();
+        m_controls->answerAction(how)->trigger();
     }
     QCOMPARE(output.played.size(), std::size_t(1));
     QVERIFY(qAbs(double(output.played.front()) / Player::kSampleRate - seconds) < 0.01);
@@ -788,10 +839,11 @@ void TestFrmCents::menuEntriesFollowWhatCanBePlayed()
 
     type(typed);
     press(Qt::Key_Return);
-    const QList<QAction *> actions = m_controls->lblAns->actions();
-    QCOMPARE(actions.at(0)->isEnabled(), true); // Copy
-    QCOMPARE(actions.at(1)->isEnabled(), play);
-    QCOMPARE(actions.at(2)->isEnabled(), against);
+    QCOMPARE(m_controls->answerAction(QStringLiteral("Copy"))->isEnabled(), true);
+    QCOMPARE(m_controls->answerAction(QStringLiteral("Play"))->isEnabled(), play);
+    QCOMPARE(
+        m_controls->answerAction(QStringLiteral("Play against equal temperament"))->isEnabled(),
+        against);
     QVERIFY2(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + soundLine),
              qPrintable(m_controls->lblAns->toolTip()));
 
@@ -968,22 +1020,68 @@ void TestFrmCents::readableUnderADarkPalette()
 void TestFrmCents::answerCarriesWordsOnTheInterval_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("words");
-    QTest::newRow("just fifth") << "3/2"
-                                << "3/2 just perfect fifth (Pa)\n"
-                                   "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament\n"
-                                   "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
-    QTest::newRow("no answer, no words") << "5*0"
-                                         << "";
+    QTest::newRow("just fifth")
+        << "3/2"
+        << "701.96"
+        << "3/2 just perfect fifth (Pa)\n"
+           "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament\n"
+           "Exact ratio 3/2 = 2\u207b\u00b9\u00b73 (3-limit), 701.955 cents\n"
+           "Near 52/35 (+16.57), 112/75 (+7.71)\n"
+           "Equal divisions: 11 of 19 (+7.22), 13 of 22 (-7.14), 14 of 24 (+1.96),\n"
+           "18 of 31 (+5.18), 24 of 41 (-0.48), 31 of 53 (+0.07)\n"
+           "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+    QTest::newRow("equal-tempered third, near its just ones")
+        << "1.259921"
+        << "400.00"
+        << "Ga \u00b7 major third, +0.00 cents from equal temperament\n"
+           "Exact ratio 1259921/1000000 = "
+           "2\u207b\u2076\u00b75\u207b\u2076\u00b713\u00b717\u00b75701 "
+           "(5701-limit), 400.000 cents\n"
+           "Near 5/4 (+13.69), 14/11 (-17.51), 81/64 (-7.82)\n"
+           "Equal divisions: 6 of 19 (+21.05), 7 of 22 (+18.18), 8 of 24 (+0.00),\n"
+           "10 of 31 (+12.90), 14 of 41 (-9.76), 18 of 53 (-7.55)\n"
+           "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+    QTest::newRow("no exact ratio")
+        << "1e-20*1e20"
+        << "0.00"
+        << "1/1 unison (Sa)\n"
+           "Sa \u00b7 unison, +0.00 cents from equal temperament\n"
+           "Near 1/1 (+0.00)\n"
+           "Equal divisions: 0 of 19 (+0.00), 0 of 22 (+0.00), 0 of 24 (+0.00),\n"
+           "0 of 31 (+0.00), 0 of 41 (+0.00), 0 of 53 (+0.00)\n"
+           "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+    QTest::newRow("nothing typed") << ""
+                                   << ""
+                                   << "Type a ratio such as 3/2, then Enter";
+    QTest::newRow("letters") << "abc"
+                             << ""
+                             << "Read as 0\nNo answer: the entry does not begin with a number";
+    QTest::newRow("in brackets")
+        << "(3/2)"
+        << ""
+        << "Read as 0/2\nNo answer: the entry does not begin with a number";
+    QTest::newRow("negative") << "-3/2"
+                              << ""
+                              << "No answer: a ratio below 0 is no interval";
+    QTest::newRow("zero") << "0"
+                          << ""
+                          << "No answer: a ratio of 0 is no interval";
+    QTest::newRow("beyond a float") << "1e39"
+                                    << ""
+                                    << "No answer: the ratio is beyond the range of 32-bit numbers";
 }
 
 void TestFrmCents::answerCarriesWordsOnTheInterval()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, answer);
     QFETCH(QString, words);
 
     type(typed);
     press(Qt::Key_Return);
+    QCOMPARE(m_controls->lblAns->text(), answer);
     QCOMPARE(m_controls->lblAns->toolTip(), words);
     QCOMPARE(m_controls->lblAns->accessibleDescription(), words);
 

@@ -247,7 +247,8 @@ QString SoakFrmCents::step()
             press(Qt::Key_P, Qt::ControlModifier);
             return QStringLiteral("Ctrl+P");
         }
-        QAction *play = m_controls->lblAns->actions().at(how);
+        QAction *play = m_controls->answerAction(
+            how == 1 ? QStringLiteral("Play") : QStringLiteral("Play against equal temperament"));
         play->trigger();
         return play->text();
     }
