@@ -7,7 +7,9 @@ namespace calc {
 
 ReadingRecorder::ReadingRecorder(std::string_view text)
     : m_text(text)
-{}
+{
+    m_reading.readAs.reserve(text.size()); // about as long as the text
+}
 
 void ReadingRecorder::skipTextUpTo(std::size_t upTo)
 {

@@ -41,10 +41,10 @@ shoot() {
         sleep 0.5
         xdotool mousemove --window "$window" 140 36 sleep 0.1 mousemove_relative 1 1
         sleep 2
-        import -window root -crop 540x110+90+185 +repage "$prefix-tooltip.png"
-        xdotool click 3 # the answer's menu: Copy, Play, Play against equal temperament
+        import -window root -crop 580x170+90+185 +repage "$prefix-tooltip.png"
+        xdotool click 3 # the answer's menu: Copy, Copy details, Play, Play against equal temperament
         sleep 0.7
-        import -window root -crop 480x120+90+185 +repage "$prefix-menu.png"
+        import -window root -crop 480x140+90+185 +repage "$prefix-menu.png"
     fi
     kill "$program"
     wait "$program" 2> /dev/null || true

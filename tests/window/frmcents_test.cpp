@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QTimer>
 
 #include <memory>
@@ -1084,10 +1085,15 @@ void TestFrmCents::answerCarriesWordsOnTheInterval()
     QCOMPARE(m_controls->lblAns->text(), answer);
     QCOMPARE(m_controls->lblAns->toolTip(), words);
     QCOMPARE(m_controls->lblAns->accessibleDescription(), words);
+    if (answer.isEmpty()) { // why there is none is shown at once, not only on hover
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), words);
+    }
 
     type(QStringLiteral("x"));
     QVERIFY(m_controls->lblAns->toolTip().isEmpty());
     QVERIFY(m_controls->lblAns->accessibleDescription().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000); // words on a gone answer go too
 }
 
 QTEST_MAIN(TestFrmCents)
