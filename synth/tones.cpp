@@ -122,4 +122,9 @@ Sound playAgainstEqualTemperament(float ratio, double equalTemperedRatio, double
     return render({{{sa, tone}, 1.0}, {{sa, sa * equalTemperedRatio}, 1.0}}, sampleRate);
 }
 
+Sound playTone(double frequency, double seconds, int sampleRate)
+{
+    return render({{{frequency}, seconds}}, sampleRate);
+}
+
 } // namespace synth

@@ -10,8 +10,6 @@
 
 namespace synth {
 
-// Sa, the fixed pitch that every interval is played from: middle C.
-inline constexpr double kSa = 261.63;
 // Tones outside this range are not played: below it they are a rumble, above
 // it a squeal that many ears and speakers do not render as a pitch.
 inline constexpr double kLowest = 20.0;
@@ -42,5 +40,8 @@ Sound playInterval(float ratio, double sa, int sampleRate);
 // with Sa, so that the difference between the two can be heard.
 Sound playAgainstEqualTemperament(float ratio, double equalTemperedRatio, double sa,
                                   int sampleRate);
+
+// One tone alone for `seconds`: Sa, to check it.
+Sound playTone(double frequency, double seconds, int sampleRate);
 
 } // namespace synth

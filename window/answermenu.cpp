@@ -16,6 +16,7 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     , m_copyDetails(new QAction(tr("Copy details"), answer))
     , m_play(new QAction(tr("Play"), window))
     , m_playAgainstEqualTemperament(new QAction(tr("Play against equal temperament"), window))
+    , m_setSa(new QAction(tr("Set Sa\u2026"), window))
 {
     // Ctrl+P works wherever the focus is in the window; the entry box uses
     // no Ctrl+P of its own. While Play is disabled the key goes on to the
@@ -23,8 +24,11 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     m_play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     m_play->setShortcutContext(Qt::WindowShortcut);
     window->addAction(m_play);
+    m_setSa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_setSa->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(m_setSa);
 
-    answer->addActions({m_copy, m_copyDetails, m_play, m_playAgainstEqualTemperament});
+    answer->addActions({m_copy, m_copyDetails, m_play, m_playAgainstEqualTemperament, m_setSa});
     answer->setContextMenuPolicy(Qt::ActionsContextMenu);
     answer->setProperty("accessibleActions", true);
     ActionLabelAccessible::install();
@@ -40,6 +44,7 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     connect(m_play, &QAction::triggered, this, &AnswerMenu::playTriggered);
     connect(m_playAgainstEqualTemperament, &QAction::triggered, this,
             &AnswerMenu::playAgainstEqualTemperamentTriggered);
+    connect(m_setSa, &QAction::triggered, this, &AnswerMenu::setSaTriggered);
     setAnswered(false, false, false);
 }
 

@@ -12,7 +12,8 @@ class QWidget;
 // and, for a screen reader, its accessible actions; Ctrl+P plays from
 // anywhere in the window. Copy copies the answer; Copy details the answer
 // and every line of the words on it, as plain text. Both are enabled while
-// there is an answer; each Play only while what it plays can be heard.
+// there is an answer; each Play only while what it plays can be heard. "Set
+// Sa..." (Ctrl+S, from anywhere in the window) is always there.
 class AnswerMenu : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 signals:
     void playTriggered();
     void playAgainstEqualTemperamentTriggered();
+    void setSaTriggered();
 
 private:
     QLabel *m_answer;
@@ -32,4 +34,5 @@ private:
     QAction *m_copyDetails;
     QAction *m_play;
     QAction *m_playAgainstEqualTemperament;
+    QAction *m_setSa;
 };

@@ -136,7 +136,7 @@ QString joinLines(const QStringList &parts)
 
 } // namespace
 
-AnswerWords AnswerWords::of(const calc::Description &description)
+AnswerWords AnswerWords::of(const calc::Description &description, IntervalPlayer &player)
 {
     AnswerWords words;
     const QString reading = readingLine(description.reading);
@@ -149,7 +149,7 @@ AnswerWords AnswerWords::of(const calc::Description &description)
     words.interval = QString::fromStdString(calc::intervalInsight(answer.cents, answer.ratio));
     words.ratios = joinLines({description.exact ? exactLine(*description.exact) : QString(),
                               nearLine(description), stepsLines(description.steps)});
-    words.sound = IntervalPlayer::description(answer);
+    words.sound = player.description(answer);
     return words;
 }
 

@@ -6,6 +6,7 @@
 namespace calc {
 struct Description;
 }
+class IntervalPlayer;
 
 // The words on the answer on display, which its tooltip shows and a screen
 // reader reads as its description: a part for each thing they speak of.
@@ -22,7 +23,8 @@ struct AnswerWords {
     // What Play does with it, or why it did not sound.
     QString sound;
 
-    static AnswerWords of(const calc::Description &description);
+    // The player words what Play does from its Sa.
+    static AnswerWords of(const calc::Description &description, IntervalPlayer &player);
     // The parts that have words, one line under the other.
     QString text() const;
 };

@@ -2,6 +2,7 @@
 #include "window/frmcents.h"
 
 #include "calc/description.h"
+#include "sa/sadialog.h"
 #include "window/answermenu.h"
 #include "window/entrytext.h"
 #include "window/helppanel.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -158,6 +160,7 @@ FrmCents::FrmCents(QWidget *parent)
     connect(m_answerMenu, &AnswerMenu::playTriggered, this, [this] { play(false); });
     connect(m_answerMenu, &AnswerMenu::playAgainstEqualTemperamentTriggered, this,
             [this] { play(true); });
+    connect(m_answerMenu, &AnswerMenu::setSaTriggered, this, &FrmCents::setSa);
     connect(m_player, &IntervalPlayer::failed, this, &FrmCents::soundFailed);
 }
 
@@ -218,20 +221,24 @@ void FrmCents::txtFracChange()
 
 void FrmCents::showAnswer(const calc::Description &description)
 {
-    m_words = AnswerWords::of(description);
+    m_words = AnswerWords::of(description, *m_player);
     if (!description.answer) {
         // The field is left as it is (the edit that led to this text cleared
         // it); only the words say why there is no answer.
         showWords();
-        popUpWords();
+        popUpWords(m_words.text());
         return;
     }
     m_answer = description.answer;
     lblAns->setText(QString::fromStdString(m_answer->text));
-    m_answerMenu->setAnswered(
-        true, IntervalPlayer::whyNotPlayed(*m_answer).isEmpty(),
-        IntervalPlayer::whyNotPlayedAgainstEqualTemperament(*m_answer).isEmpty());
+    offerPlays();
     showWords();
+}
+
+void FrmCents::offerPlays()
+{
+    m_answerMenu->setAnswered(true, m_player->whyNotPlayed(*m_answer).isEmpty(),
+                              m_player->whyNotPlayedAgainstEqualTemperament(*m_answer).isEmpty());
 }
 
 void FrmCents::clearAnswer()
@@ -269,12 +276,45 @@ void FrmCents::soundFailed(const QString &message)
         return;
     m_words.sound = message;
     showWords();
-    popUpWords();
+    popUpWords(m_words.text());
 }
 
-void FrmCents::popUpWords()
+void FrmCents::popUpWords(const QString &words)
 {
-    QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), m_words.text(), lblAns);
+    QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), words, lblAns);
+}
+
+void FrmCents::setSa()
+{
+    auto *dialog = new SaDialog(m_player->sa(), m_player->reference(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &SaDialog::soundRequested, m_player, &IntervalPlayer::playSa);
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        m_player->stop(); // Sa's check, or a play from the old Sa
+        // The keyboard comes back to where it was in the window, with or
+        // without a window manager to hand it back.
+        activateWindow();
+        if (result == QDialog::Accepted)
+            useSa(dialog->frequency(), dialog->reference());
+    });
+    dialog->open();
+}
+
+void FrmCents::useSa(double frequency, double reference)
+{
+    const QString notKept = m_player->setSa(frequency, reference);
+    if (m_answer) {
+        offerPlays();
+        m_words.sound = m_player->description(*m_answer);
+        showWords();
+    }
+    if (notKept.isEmpty())
+        return;
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), notKept, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this] { activateWindow(); });
+    box->open();
 }
 
 void FrmCents::image1Click()

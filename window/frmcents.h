@@ -8,7 +8,8 @@
 // every change of txtFrac clears lblAns (and stops a sound), so an answer on
 // display always belongs to the text above it. Esc anywhere in the window
 // clears the entry. Play (Ctrl+P, or the answer's menu) sounds the interval
-// on display. The controls keep the design's names as their object names.
+// on display, from the user's Sa (Ctrl+S sets it). The controls keep the
+// design's names as their object names.
 
 #include "calc/cents.h"
 #include "window/answerwords.h"
@@ -56,8 +57,13 @@ private:
     void showAnswer(const calc::Description &description);
     void clearAnswer();
     void showWords();
-    // Shows the words at once, beside the answer field.
-    void popUpWords();
+    // Shows words at once, beside the answer field.
+    void popUpWords(const QString &words);
+    // Offers each Play of the answer on display that can sound.
+    void offerPlays();
+    // Opens the chooser of Sa; useSa takes what it chose.
+    void setSa();
+    void useSa(double frequency, double reference);
     void play(bool againstEqualTemperament);
     void soundFailed(const QString &message);
     void image1Click();

@@ -3,10 +3,15 @@
 
 #include "calc/cents.h"
 #include "calc/insight.h"
+#include "sa/pitch.h"
+#include "sa/sasettings.h"
 #include "sound/player.h"
 #include "synth/tones.h"
 
+#include <QStringList>
+
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -28,35 +33,82 @@ IntervalPlayer::IntervalPlayer(QObject *parent)
     connect(m_player, &Player::failed, this, &IntervalPlayer::failed);
 }
 
+void IntervalPlayer::loadSa()
+{
+    if (m_saLoaded)
+        return;
+    const SaSettings stored = SaSettings::load();
+    m_sa = stored.frequency;
+    m_reference = stored.reference;
+    m_notice = stored.notice;
+    if (!m_notice.isEmpty())
+        qWarning("%s", qPrintable(m_notice));
+    m_saLoaded = true;
+}
+
+double IntervalPlayer::sa()
+{
+    loadSa();
+    return m_sa;
+}
+
+double IntervalPlayer::reference()
+{
+    loadSa();
+    return m_reference;
+}
+
+QString IntervalPlayer::setSa(double frequency, double reference)
+{
+    loadSa();
+    m_sa = frequency;
+    m_reference = reference;
+    m_notice = SaSettings::save(frequency, reference);
+    return m_notice;
+}
+
 QString IntervalPlayer::whyNotPlayed(const calc::Answer &answer)
 {
-    return fromStd(synth::reasonNotToPlay(answer.ratio, synth::kSa));
+    return fromStd(synth::reasonNotToPlay(answer.ratio, sa()));
 }
 
 QString IntervalPlayer::whyNotPlayedAgainstEqualTemperament(const calc::Answer &answer)
 {
-    return fromStd(synth::reasonNotToPlayAgainstEqualTemperament(
-        answer.ratio, equalTemperedRatio(answer), synth::kSa));
+    return fromStd(synth::reasonNotToPlayAgainstEqualTemperament(answer.ratio,
+                                                                 equalTemperedRatio(answer), sa()));
 }
 
 QString IntervalPlayer::description(const calc::Answer &answer)
 {
-    if (QString whyNot = whyNotPlayed(answer); !whyNot.isEmpty())
-        return whyNot;
-    const QString plays = tr("Ctrl+P plays it from Sa, middle C (%1 Hz)").arg(synth::kSa);
-    const QString whyNotAgainst = whyNotPlayedAgainstEqualTemperament(answer);
-    return whyNotAgainst.isEmpty() ? plays : plays + QLatin1Char('\n') + whyNotAgainst;
+    QStringList lines;
+    if (QString whyNot = whyNotPlayed(answer); !whyNot.isEmpty()) {
+        lines.append(whyNot);
+    } else {
+        lines.append(
+            tr("Ctrl+P plays it from Sa, %1").arg(fromStd(sa::describe(sa(), reference()))));
+        if (QString whyNotAgainst = whyNotPlayedAgainstEqualTemperament(answer);
+            !whyNotAgainst.isEmpty())
+            lines.append(whyNotAgainst);
+    }
+    if (!m_notice.isEmpty())
+        lines.append(std::exchange(m_notice, QString()));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void IntervalPlayer::play(const calc::Answer &answer)
 {
-    start(synth::playInterval(answer.ratio, synth::kSa, Player::kSampleRate));
+    start(synth::playInterval(answer.ratio, sa(), Player::kSampleRate));
 }
 
 void IntervalPlayer::playAgainstEqualTemperament(const calc::Answer &answer)
 {
-    start(synth::playAgainstEqualTemperament(answer.ratio, equalTemperedRatio(answer), synth::kSa,
+    start(synth::playAgainstEqualTemperament(answer.ratio, equalTemperedRatio(answer), sa(),
                                              Player::kSampleRate));
+}
+
+void IntervalPlayer::playSa(double frequency)
+{
+    start(synth::playTone(frequency, 1.0, Player::kSampleRate));
 }
 
 void IntervalPlayer::start(synth::Sound sound)

@@ -13,7 +13,9 @@ struct Sound;
 class Player;
 
 // Sounds the interval of an answer from Sa: Sa, its tone, then both; or the
-// interval against its nearest equal-tempered neighbour.
+// interval against its nearest equal-tempered neighbour. Sa is the user's,
+// read from their settings when it is first needed (start-up does not pay
+// for it), middle C until they set one.
 class IntervalPlayer : public QObject
 {
     Q_OBJECT
@@ -22,14 +24,25 @@ public:
     explicit IntervalPlayer(QObject *parent = nullptr);
 
     // Why the interval would not sound, in plain words; empty when it would.
-    static QString whyNotPlayed(const calc::Answer &answer);
-    static QString whyNotPlayedAgainstEqualTemperament(const calc::Answer &answer);
+    QString whyNotPlayed(const calc::Answer &answer);
+    QString whyNotPlayedAgainstEqualTemperament(const calc::Answer &answer);
     // What Play and Play against equal temperament do with the interval, or
-    // why they do not, in a line for the words on the answer.
-    static QString description(const calc::Answer &answer);
+    // why they do not, in a line for the words on the answer. The first such
+    // line after a stored Sa was set aside, or could not be kept, says so.
+    QString description(const calc::Answer &answer);
+
+    // Sa's frequency, and the reference pitch for A4 it was chosen at.
+    double sa();
+    double reference();
+    // Sets Sa for every later Play and keeps it in the user's settings; says
+    // in the words on the answer if it could not be kept. Returns why not,
+    // or nothing.
+    QString setSa(double frequency, double reference);
 
     void play(const calc::Answer &answer);
     void playAgainstEqualTemperament(const calc::Answer &answer);
+    // A second of Sa alone, to check it.
+    void playSa(double frequency);
     // Stops what sounds; no failure of an earlier play is reported after it.
     void stop();
 
@@ -40,6 +53,11 @@ signals:
 
 private:
     void start(synth::Sound sound);
+    void loadSa();
 
     Player *m_player;
+    bool m_saLoaded = false;
+    double m_sa = 0.0;
+    double m_reference = 0.0;
+    QString m_notice; // to be said once in the words on an answer
 };

@@ -71,13 +71,13 @@ def labelled_by(node):
 
 
 @contextlib.contextmanager
-def running(program):
-    """Starts the program and yields it with its application in the
-    accessibility tree, after checking that its entry is named by its caption;
-    ends the program afterwards."""
+def running(program, env=None):
+    """Starts the program (with `env` for its environment, if given) and
+    yields it with its application in the accessibility tree, after checking
+    that its entry is named by its caption; ends the program afterwards."""
     if Atspi.init() != 0 and Atspi.get_desktop(0) is None:
         fail("the AT-SPI registry did not start")
-    window = Program([program])
+    window = Program([program], env=env)
     try:
         app = find_app("Veltrane", 15)
         if app is None:

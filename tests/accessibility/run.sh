@@ -18,7 +18,8 @@ chmod 700 "$runtime"
 start_private_xvfb
 trap 'stop_private_xvfb; rm -rf "$runtime"' EXIT
 
-export XDG_RUNTIME_DIR="$runtime" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Settings of its own too: the program reads none of the user's.
+export XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/config" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=0 PYTHONPATH="$here/.."
 status=0
 dbus-run-session -- /usr/bin/python3 "$here/read_answer.py" "$program" || status=$?

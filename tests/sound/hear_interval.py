@@ -20,13 +20,17 @@ Checks, for 3/2:
    answer, and a new Play or an edit stops the old one;
  - no server at the first Play, then the server: Play plays;
  - the window closed at random moments of a Play: the program ends within
-   1 s, cleanly, every time.
+   1 s, cleanly, every time;
+ - Sa set to D4 in the stored settings: the words name it, and Play sounds
+   293.66 Hz, then 3/2 of it, each within 0.5 cents.
 Exit 0 on success, 1 on a failure.
 """
 import os
 import random
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -348,6 +352,31 @@ def check_no_server_at_first(server, program_path):
         s.monitor.stop()
 
 
+def check_sa_of_your_own(server, program_path):
+    d4 = 293.66
+    config = tempfile.mkdtemp()
+    os.makedirs(os.path.join(config, "veltrane"))
+    with open(os.path.join(config, "veltrane", "veltrane.conf"), "w") as settings:
+        settings.write(f"[Sa]\nfrequency={d4}\nreferenceA4=440\n")
+    try:
+        with running(program_path, dict(os.environ, XDG_CONFIG_HOME=config)) as (program, app):
+            s = Session(server, program, app)
+            s.listen()
+            s.enter("3/2", "701.96")
+            if "Ctrl+P plays it from Sa, D4 (293.66 Hz)" not in words(s):
+                s.fail(f"the words do not name the stored Sa: '{words(s)}'")
+            samples, start = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+            sa = pitch(samples[at(start, 0.1)], d4)
+            fifth = pitch(samples[at(start, 0.7)], d4 * 1.5)
+            print(f"{server.kind}: Sa D4 from the settings: {sa:.3f} Hz "
+                  f"({cents(sa / d4):+.4f} cents), then 3/2 {cents(fifth / sa) - cents(1.5):+.4f} cents")
+            if abs(cents(sa / d4)) > 0.5 or abs(cents(fifth / sa) - cents(1.5)) > 0.5:
+                s.fail("Play does not sound from the stored Sa, D4, within 0.5 cents")
+            s.monitor.stop()
+    finally:
+        shutil.rmtree(config)
+
+
 def check_close_while_playing(server, program_path, runs):
     # Under AddressSanitizer, a close at some moments of a play leaves one
     # queued failure message unfreed at exit (300 bytes, reported by
@@ -401,6 +430,7 @@ def main():
             check_server_faults(s)
             s.monitor.stop()
         check_no_server_at_first(server, program_path)
+        check_sa_of_your_own(server, program_path)
         check_close_while_playing(server, program_path, 8)
         print(f"{kind}: sound check passed")
     except RuntimeError as error:

@@ -24,7 +24,10 @@ if [ ! -e "$(dirname "$program")/plugins/libveltrane_audio.so" ]; then
 fi
 
 . "$here/../../scripts/xvfb.sh"
-trap stop_private_xvfb EXIT
+# Settings of its own: the program reads none of the user's.
+config=$(mktemp -d)
+export XDG_CONFIG_HOME=$config
+trap 'stop_private_xvfb; rm -rf "$config"' EXIT
 start_private_xvfb
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr double kSa = 261.63; // middle C, the Sa of a first start
+
 constexpr int kRate = 48000;
 
 // The frequency of the component near `guess` in samples [begin, end): the
@@ -68,24 +70,23 @@ class PlayInterval : public testing::TestWithParam<IntervalCase>
 TEST_P(PlayInterval, SoundsSaThenTheToneThenBoth)
 {
     const float ratio = GetParam().ratio;
-    const synth::Sound sound = synth::playInterval(ratio, synth::kSa, kRate);
+    const synth::Sound sound = synth::playInterval(ratio, kSa, kRate);
     ASSERT_TRUE(sound.reason.empty()) << sound.reason;
-    EXPECT_EQ(synth::reasonNotToPlay(ratio, synth::kSa), "");
+    EXPECT_EQ(synth::reasonNotToPlay(ratio, kSa), "");
     const double seconds = static_cast<double>(sound.samples.size()) / kRate;
     EXPECT_GT(seconds, 1.8);
     EXPECT_LT(seconds, 2.4);
 
     // Sa alone, then the tone alone, each measured from 0.1 s into its part.
     const auto at = [](double second) { return static_cast<std::size_t>(second * kRate); };
-    const double sa = measureFrequency(sound.samples, at(0.1), synth::kSa);
-    const double tone =
-        measureFrequency(sound.samples, at(0.7), synth::kSa * static_cast<double>(ratio));
-    EXPECT_NEAR(cents(sa, synth::kSa), 0.0, 0.01);
+    const double sa = measureFrequency(sound.samples, at(0.1), kSa);
+    const double tone = measureFrequency(sound.samples, at(0.7), kSa * static_cast<double>(ratio));
+    EXPECT_NEAR(cents(sa, kSa), 0.0, 0.01);
     EXPECT_NEAR(cents(tone / sa, static_cast<double>(ratio)), 0.0, 0.01);
 
     // Then both at once.
-    EXPECT_GT(levelAt(sound.samples, at(1.5), synth::kSa), 0.05);
-    EXPECT_GT(levelAt(sound.samples, at(1.5), synth::kSa * static_cast<double>(ratio)), 0.05);
+    EXPECT_GT(levelAt(sound.samples, at(1.5), kSa), 0.05);
+    EXPECT_GT(levelAt(sound.samples, at(1.5), kSa * static_cast<double>(ratio)), 0.05);
 
     float peak = 0;
     for (const float sample : sound.samples)
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Ratios, PlayInterval,
 // Where one part ends and the next begins, both fade to silence: no click.
 TEST(PlayInterval, NoClicksWhereTonesStartAndStop)
 {
-    const synth::Sound sound = synth::playInterval(1.5f, synth::kSa, kRate);
+    const synth::Sound sound = synth::playInterval(1.5f, kSa, kRate);
     for (const double second : {0.6, 1.2}) {
         const auto boundary = static_cast<std::size_t>(second * kRate);
         for (std::size_t i = boundary - 5; i < boundary + 5; ++i)
@@ -119,27 +120,26 @@ TEST(PlayInterval, NoClicksWhereTonesStartAndStop)
 TEST(PlayAgainstEqualTemperament, SoundsTheIntervalThenItsTemperedNeighbour)
 {
     const double tempered = std::pow(2.0, 7.0 / 12.0);
-    const synth::Sound sound =
-        synth::playAgainstEqualTemperament(1.5f, tempered, synth::kSa, kRate);
+    const synth::Sound sound = synth::playAgainstEqualTemperament(1.5f, tempered, kSa, kRate);
     ASSERT_TRUE(sound.reason.empty());
     // Each a dyad with Sa; the two upper tones are 1.96 cents apart.
-    const double just = measureFrequency(sound.samples, 4800, synth::kSa * 1.5);
-    const double equal = measureFrequency(sound.samples, 48000 + 4800, synth::kSa * tempered);
-    EXPECT_NEAR(cents(just, synth::kSa * 1.5), 0.0, 0.01);
-    EXPECT_NEAR(cents(equal, synth::kSa * tempered), 0.0, 0.01);
-    EXPECT_GT(levelAt(sound.samples, 48000 + 4800, synth::kSa), 0.05);
+    const double just = measureFrequency(sound.samples, 4800, kSa * 1.5);
+    const double equal = measureFrequency(sound.samples, 48000 + 4800, kSa * tempered);
+    EXPECT_NEAR(cents(just, kSa * 1.5), 0.0, 0.01);
+    EXPECT_NEAR(cents(equal, kSa * tempered), 0.0, 0.01);
+    EXPECT_GT(levelAt(sound.samples, 48000 + 4800, kSa), 0.05);
 }
 
 // Harmonics above half the sample rate would fold back as false tones.
 TEST(PlayInterval, NoHarmonicAboveNyquist)
 {
     const int rate = 22050;
-    const synth::Sound sound = synth::playInterval(30.0f, synth::kSa, rate); // 7849 Hz
+    const synth::Sound sound = synth::playInterval(30.0f, kSa, rate); // 7849 Hz
     ASSERT_TRUE(sound.reason.empty());
     // Its second harmonic, 15698 Hz, would fold back to 6352 Hz.
     const auto toneAlone = static_cast<std::size_t>(0.7 * rate);
-    EXPECT_GT(levelAt(sound.samples, toneAlone, synth::kSa * 30, rate), 0.05);
-    EXPECT_LT(levelAt(sound.samples, toneAlone, rate - 2 * synth::kSa * 30, rate), 0.001);
+    EXPECT_GT(levelAt(sound.samples, toneAlone, kSa * 30, rate), 0.05);
+    EXPECT_LT(levelAt(sound.samples, toneAlone, rate - 2 * kSa * 30, rate), 0.001);
 }
 
 struct OutOfRangeCase {
@@ -157,14 +157,13 @@ class OutOfRange : public testing::TestWithParam<OutOfRangeCase>
 TEST_P(OutOfRange, PlaysNothingAndSaysWhy)
 {
     const OutOfRangeCase &c = GetParam();
-    const synth::Sound sound = synth::playInterval(c.ratio, synth::kSa, kRate);
+    const synth::Sound sound = synth::playInterval(c.ratio, kSa, kRate);
     EXPECT_TRUE(sound.samples.empty());
     EXPECT_EQ(sound.reason, c.reason);
-    const synth::Sound against =
-        synth::playAgainstEqualTemperament(c.ratio, 1.0, synth::kSa, kRate);
+    const synth::Sound against = synth::playAgainstEqualTemperament(c.ratio, 1.0, kSa, kRate);
     EXPECT_TRUE(against.samples.empty());
     EXPECT_EQ(against.reason, c.reason);
-    EXPECT_EQ(synth::reasonNotToPlay(c.ratio, synth::kSa), c.reason);
+    EXPECT_EQ(synth::reasonNotToPlay(c.ratio, kSa), c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,14 +199,13 @@ class AgainstEqualTemperamentRange : public testing::TestWithParam<AgainstCase>
 TEST_P(AgainstEqualTemperamentRange, NamesTheToneThatCannotSound)
 {
     const AgainstCase &c = GetParam();
-    EXPECT_EQ(
-        synth::reasonNotToPlayAgainstEqualTemperament(c.ratio, c.equalTemperedRatio, synth::kSa),
-        c.againstReason);
+    EXPECT_EQ(synth::reasonNotToPlayAgainstEqualTemperament(c.ratio, c.equalTemperedRatio, kSa),
+              c.againstReason);
     const synth::Sound against =
-        synth::playAgainstEqualTemperament(c.ratio, c.equalTemperedRatio, synth::kSa, kRate);
+        synth::playAgainstEqualTemperament(c.ratio, c.equalTemperedRatio, kSa, kRate);
     EXPECT_EQ(against.samples.empty(), !c.againstReason.empty());
     EXPECT_EQ(against.reason, c.againstReason);
-    EXPECT_EQ(synth::reasonNotToPlay(c.ratio, synth::kSa).empty(), c.intervalPlays);
+    EXPECT_EQ(synth::reasonNotToPlay(c.ratio, kSa).empty(), c.intervalPlays);
 }
 
 INSTANTIATE_TEST_SUITE_P(

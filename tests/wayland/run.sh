@@ -20,7 +20,8 @@ done
 . "$here/../../scripts/xvfb.sh"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-export XDG_RUNTIME_DIR=$runtime
+# Settings of its own too: the program reads none of the user's.
+export XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config
 trap 'stop_private_xvfb; rm -rf "$runtime"' EXIT
 start_private_xvfb
 

@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/player.h"
 #include "sound/soundoutput.h"
+#include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
 #include "veltrane_config.h"
 #include "window/frmcents.h"
@@ -19,8 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolTip>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 #include <optional>
@@ -135,6 +136,7 @@ private:
         return m_output;
     }
 
+    std::optional<ConfigFolder> m_config; // Sa is middle C in each test
     FakeOutput::Log m_output; // outlives every window: a window stops its sound as it goes
     std::unique_ptr<FrmCents> m_window;
     std::optional<Controls> m_controls;
@@ -149,6 +151,7 @@ void TestFrmCents::initTestCase()
 
 void TestFrmCents::init()
 {
+    m_config.emplace();
     m_output = {};
     m_window = std::make_unique<FrmCents>();
     m_window->load();
@@ -716,10 +719,11 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
     QStringList texts;
     for (const QAction *action : actions) {
         texts.append(action->text());
-        QVERIFY(!action->isEnabled()); // nothing to copy or play yet
+        // Nothing to copy or play yet; Sa can be set at any time.
+        QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Set Sa\u2026"));
     }
-    QCOMPARE(texts,
-             QStringList({"Copy", "Copy details", "Play", "Play against equal temperament"}));
+    QCOMPARE(texts, QStringList({"Copy", "Copy details", "Play", "Play against equal temperament",
+                                 "Set Sa\u2026"}));
 
     type(QStringLiteral("4/3"));
     press(Qt::Key_Return);
@@ -735,7 +739,7 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
 
     type(QStringLiteral("x"));
     for (const QAction *action : actions)
-        QVERIFY(!action->isEnabled());
+        QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Set Sa\u2026"));
 }
 
 void TestFrmCents::playSoundsTheIntervalOnDisplay_data()

@@ -1,0 +1,45 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+// Sa, the pitch that every interval is played from, as the musician sets it:
+// a note and an octave at a reference pitch for A4, or a frequency typed in.
+// Standard C++ only.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace sa {
+
+// Middle C, until the musician sets another.
+inline constexpr double kDefault = 261.63;
+inline constexpr double kLowest = 20.0;
+inline constexpr double kHighest = 2000.0;
+
+// The reference pitch for A4 that notes are tuned to: 440 Hz, or what an
+// orchestra or a period instrument uses (442, 415).
+inline constexpr double kDefaultReference = 440.0;
+inline constexpr double kLowestReference = 400.0;
+inline constexpr double kHighestReference = 480.0;
+
+inline constexpr int kLowestOctave = 2;
+inline constexpr int kHighestOctave = 5;
+
+// The twelve notes of an octave from C, in scientific pitch notation.
+inline constexpr std::array<std::string_view, 12> kNotes = {
+    "C", "C\u266f", "D", "D\u266f", "E", "F", "F\u266f", "G", "G\u266f", "A", "A\u266f", "B"};
+
+// The equal-tempered frequency of a note (0 for C to 11 for B) in an octave
+// (4 holds middle C), with A4 at `reference` Hz.
+double noteFrequency(int note, int octave, double reference);
+
+// Whether a frequency may be Sa, and a reference pitch a reference.
+bool isSa(double frequency);
+bool isReference(double reference);
+
+// Sa in words: the note it is, where it is one at `reference` to the
+// hundredth of a hertz, and its frequency: "C\u266f3 (138.59 Hz)",
+// "middle C (261.63 Hz)", or "432.10 Hz".
+std::string describe(double frequency, double reference);
+
+} // namespace sa
