@@ -3,6 +3,7 @@
 // entry box to the answer and all the words on it, and from a keystroke that
 // edits the entry to the cleared answer; on a short entry, on full ones (the
 // entry box's 32767 characters) and on the slowest exact ratio found.
+#include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
 #include "window/frmcents.h"
 
@@ -120,6 +121,7 @@ private:
 
     FrmCents *m_window = nullptr;
     std::optional<Controls> m_controls;
+    ConfigFolder m_config; // Sa is middle C: none of the user's settings are read
 };
 
 QTEST_MAIN(KeystrokeBench)

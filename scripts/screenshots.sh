@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ from the real program on a private X server:
 # an answer, the help panel, the same at scale factor 2, the answer's tooltip
-# and menu, and a dark theme.
+# and menu, the chooser of Sa, and a dark theme. The program keeps its
+# settings in a folder of the script's own, so that Sa is middle C.
 #   bash scripts/screenshots.sh [OUTDIR]      (default docs)
 # Needs the everyday build (bash scripts/dev.sh test makes it) and
 # xvfb xdotool x11-utils imagemagick.
@@ -13,8 +14,10 @@ cmake --build build --target veltrane dark_snapshot > /dev/null
 
 . scripts/xvfb.sh
 start_private_xvfb
-trap stop_private_xvfb EXIT
 export QT_QPA_PLATFORM=xcb
+config=$(mktemp -d)
+export XDG_CONFIG_HOME=$config
+trap 'stop_private_xvfb; rm -rf "$config"' EXIT
 
 # shoot PREFIX [ENV...]: types 3/2 and Enter, saves PREFIX-answer.png, opens
 # the help with F1, saves PREFIX-help.png. The pointer stays off the window
@@ -44,7 +47,14 @@ shoot() {
         import -window root -crop 580x170+90+185 +repage "$prefix-tooltip.png"
         xdotool click 3 # the answer's menu: Copy, Copy details, Play, Play against equal temperament
         sleep 0.7
-        import -window root -crop 480x140+90+185 +repage "$prefix-menu.png"
+        import -window root -crop 480x170+90+185 +repage "$prefix-menu.png"
+        xdotool key Escape
+        xdotool key ctrl+s # the chooser of Sa, at D4
+        sleep 0.7
+        xdotool key Down Down
+        sleep 0.3
+        import -window "$(xdotool search --sync --onlyvisible --name '^Set Sa$' | head -n 1)" "$out/veltrane-sa.png"
+        xdotool key Escape
     fi
     kill "$program"
     wait "$program" 2> /dev/null || true

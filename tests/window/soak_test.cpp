@@ -13,6 +13,7 @@
 #include "calc/cents.h"
 #include "sound/player.h"
 #include "sound/soundoutput.h"
+#include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
 #include "window/entrytext.h"
 #include "window/frmcents.h"
@@ -116,6 +117,7 @@ private:
     FailingOutput::Log m_sound; // outlives the window, whose player owns the output
     std::unique_ptr<FrmCents> m_window;
     std::optional<Controls> m_controls;
+    ConfigFolder m_config; // Sa is middle C: none of the user's settings are read
     QRandomGenerator m_random;
 };
 
