@@ -99,11 +99,10 @@ void TestSa::storedValues_data()
     QTest::newRow("unknown keys left alone")
         << true << QByteArray("[General]\ntheme=dark\n\n[Sa]\nfrequency=293.66\ntemperament=just\n")
         << 293.66 << 440.0 << QString();
-    QTest::newRow("binary") << true
-                            << QByteArray("\x7f"
-                                          "ELF\x02\x01\x01\0\0\0[Sa\xff\xfe=\0\x13",
-                                          20)
-                            << 261.63 << 440.0 << QString();
+    static const char binary[] = "\x7f"
+                                 "ELF\x02\x01\x01\0\0\0[Sa\xff\xfe=\0\x13";
+    QTest::newRow("binary") << true << QByteArray(binary, sizeof binary - 1) << 261.63 << 440.0
+                            << QString();
 }
 
 void TestSa::storedValues()

@@ -3,6 +3,7 @@
 #include "sound/soundoutput.h"
 #include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
+#include "tests/window/keyboard.h"
 #include "veltrane_config.h"
 #include "window/frmcents.h"
 #include "window/helptext.h"
@@ -122,13 +123,6 @@ private slots:
     void answerCarriesWordsOnTheInterval();
 
 private:
-    // Types into whatever control has the focus, as a user at the keyboard does.
-    static void type(const QString &text) { QTest::keyClicks(nullptr, text); }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
-    }
-
     // Plays through a fake output instead of a sound card; returns its log.
     FakeOutput::Log &fakeOutput()
     {

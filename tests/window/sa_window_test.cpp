@@ -8,6 +8,7 @@
 #include "sound/soundoutput.h"
 #include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
+#include "tests/window/keyboard.h"
 #include "window/frmcents.h"
 
 #include <QApplication>
@@ -57,12 +58,6 @@ private slots:
     void aSaThatCannotBeKeptStillApplies();
 
 private:
-    static void type(const QString &text) { QTest::keyClicks(nullptr, text); }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
-    }
-
     void startWindow()
     {
         m_controls.reset();
