@@ -221,6 +221,7 @@ void FrmCents::txtFracChange()
 
 void FrmCents::showAnswer(const calc::Description &description)
 {
+    hideWords(); // they speak of what was on display before
     m_words = AnswerWords::of(description, *m_player);
     if (!description.answer) {
         // The field is left as it is (the edit that led to this text cleared
@@ -248,7 +249,11 @@ void FrmCents::clearAnswer()
     lblAns->clear();
     m_answerMenu->setAnswered(false, false, false);
     showWords();
-    // Words shown on screen speak of the answer that has gone.
+    hideWords(); // they speak of the answer that has gone
+}
+
+void FrmCents::hideWords()
+{
     if (QToolTip::isVisible())
         QToolTip::hideText();
 }
@@ -262,6 +267,10 @@ void FrmCents::showWords()
 
 void FrmCents::play(bool againstEqualTemperament)
 {
+    // Ctrl+P on an entry not yet answered answers it first, as Enter would,
+    // or says why it cannot.
+    if (!m_answer)
+        showAnswer(calc::describeEntry(calcText(txtFrac->text())));
     if (!m_answer)
         return;
     if (againstEqualTemperament)
@@ -338,8 +347,8 @@ void FrmCents::cmdCloseClick()
 
 void FrmCents::panelTakesFocus(bool inView)
 {
-    // Tab reaches the panel and its button only while they are in view.
-    const Qt::FocusPolicy policy = inView ? Qt::StrongFocus : Qt::NoFocus;
-    Picture1->setFocusPolicy(policy);
-    cmdClose->setFocusPolicy(policy);
+    // Tab reaches the panel and its button only while they are in view. A
+    // click on the panel's text leaves the keyboard where it was.
+    Picture1->setFocusPolicy(inView ? Qt::TabFocus : Qt::NoFocus);
+    cmdClose->setFocusPolicy(inView ? Qt::StrongFocus : Qt::NoFocus);
 }

@@ -59,6 +59,7 @@ private:
     void showWords();
     // Shows words at once, beside the answer field.
     void popUpWords(const QString &words);
+    void hideWords();
     // Offers each Play of the answer on display that can sound.
     void offerPlays();
     // Opens the chooser of Sa; useSa takes what it chose.

@@ -109,6 +109,10 @@ private slots:
     void playSoundsTheIntervalOnDisplay();
     void playNeedsAPlayableAnswer_data();
     void playNeedsAPlayableAnswer();
+    void ctrlPBeforeEnterAnswersFirst_data();
+    void ctrlPBeforeEnterAnswersFirst();
+    void aClickOnTheHelpTextLeavesTheKeyboard();
+    void wordsShownGoWithTheirAnswer();
     void menuEntriesFollowWhatCanBePlayed_data();
     void menuEntriesFollowWhatCanBePlayed();
     void anEditStopsTheSound();
@@ -805,6 +809,78 @@ void TestFrmCents::playNeedsAPlayableAnswer()
     QVERIFY(output.played.empty());
     if (!note.isEmpty())
         QVERIFY(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + note));
+}
+
+// Ctrl+P with an entry not yet answered answers it, as Enter would, then
+// plays; where there is no answer, the words say why.
+void TestFrmCents::ctrlPBeforeEnterAnswersFirst_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("lastWords");
+    QTest::newRow("a ratio") << "3/2"
+                             << "701.96"
+                             << "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+    QTest::newRow("no answer") << "5*0"
+                               << ""
+                               << "No answer: a ratio of 0 is no interval";
+    QTest::newRow("nothing typed") << ""
+                                   << ""
+                                   << "Type a ratio such as 3/2, then Enter";
+}
+
+void TestFrmCents::ctrlPBeforeEnterAnswersFirst()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QString, lastWords);
+    FakeOutput::Log &output = fakeOutput();
+
+    type(typed);
+    press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_controls->lblAns->text(), answer);
+    QCOMPARE(m_controls->lblAns->toolTip().section(QLatin1Char('\n'), -1), lastWords);
+    QCOMPARE(m_controls->lblAns->accessibleDescription(), m_controls->lblAns->toolTip());
+    QCOMPARE(output.played.size(), std::size_t(answer.isEmpty() ? 0 : 1));
+}
+
+// The help text is read, not typed into: a click on it leaves the keyboard
+// in the entry. Tab still reaches it.
+void TestFrmCents::aClickOnTheHelpTextLeavesTheKeyboard()
+{
+    press(Qt::Key_F1);
+    QTest::mouseClick(m_controls->Picture1, Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(QApplication::focusWidget(), m_controls->txtFrac);
+    type(QStringLiteral("9/8"));
+    press(Qt::Key_Return);
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("203.91"));
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_controls->Picture1);
+}
+
+// Words popped up beside the answer field go as soon as their answer goes:
+// an edit, Esc, or a new answer.
+void TestFrmCents::wordsShownGoWithTheirAnswer()
+{
+    // Why there is no answer, gone with an edit or Esc.
+    for (const Qt::Key then : {Qt::Key_X, Qt::Key_Escape}) {
+        m_controls->txtFrac->setText(QStringLiteral("abc"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(QToolTip::isVisible());
+        press(then);
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000);
+    }
+    // Why a play failed, gone with a new answer to the same text.
+    FakeOutput::Log &output = fakeOutput();
+    output.failure = FakeOutput::Failure::AtOnce;
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    press(Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().endsWith(QLatin1String("Fake output failed at once")));
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000);
+    QVERIFY(!m_controls->lblAns->toolTip().contains(QLatin1String("failed")));
 }
 
 void TestFrmCents::menuEntriesFollowWhatCanBePlayed_data()
