@@ -55,6 +55,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELTRANE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra")
 # A native window on a Wayland desktop (X11 or XWayland needs nothing more),
-# and a sound server for Play; without one, Play says so.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, pulseaudio | pipewire-pulse")
+# a sound server for Play (without one, Play says so), and glyphs for the
+# digits of the scripts that the entry reads and DejaVu lacks: Devanagari,
+# Bengali, Tamil, Thai and the rest.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, pulseaudio | pipewire-pulse, fonts-noto-core")
 include(CPack)

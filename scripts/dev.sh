@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev qt6-wayland libgtest-dev libgmock-dev
-    libbenchmark-dev fontconfig fonts-dejavu-core fonts-dejavu-extra)
+    libbenchmark-dev fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-noto-core)
 test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
     gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber python3-numpy)
@@ -36,20 +36,26 @@ install_missing() {
         --no-install-recommends "${missing[@]}" > /dev/null
 }
 
-build() { # preset
-    cmake --preset "$1" > /dev/null
-    cmake --build --preset "$1" -j "$jobs"
+build() { # preset [target...]
+    local preset=$1 targets=()
+    shift
+    [ $# -eq 0 ] || targets=(--target "$@")
+    cmake --preset "$preset" > /dev/null
+    cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
 }
 
 case "${1:-}" in
 run)
-    install_missing "${build_packages[@]}"
-    build default
+    # Said at once, before anything is installed or built.
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        echo "Veltrane needs a desktop and there is no display here (DISPLAY is not set);" \
-            "to run it on a virtual one: apt-get install xvfb && xvfb-run build/veltrane" >&2
+        echo "Veltrane is a desktop program, and there is no display here (neither DISPLAY" \
+            "nor WAYLAND_DISPLAY is set). Run this command in a terminal of your desktop" \
+            "session; from another machine, connect with 'ssh -X' so that the window" \
+            "shows on your screen." >&2
         exit 1
     fi
+    install_missing "${build_packages[@]}"
+    build default veltrane # the program and its sound plugin, nothing else
     exec build/veltrane
     ;;
 test)

@@ -66,6 +66,10 @@ needs=(libqt6widgets6 libqt6gui6 fonts-dejavu-extra)
 for needed in "${needs[@]}"; do
     grep -q "$needed" <<< "$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+grep -q fonts-noto-core <<< "$recommends" ||
+    { echo "the package does not recommend a font for the digits of other scripts" >&2; exit 1; }
 dpkg-deb -x "$deb" "$scratch/deb-root"
 check_tree "$scratch/deb-root"
 file "$scratch/deb-root/usr/bin/veltrane" | grep -q ', stripped' ||

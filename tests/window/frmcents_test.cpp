@@ -16,11 +16,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 
@@ -109,6 +112,8 @@ private slots:
     void playSoundsTheIntervalOnDisplay();
     void playNeedsAPlayableAnswer_data();
     void playNeedsAPlayableAnswer();
+    void digitsAreDrawnWithRealGlyphs_data();
+    void digitsAreDrawnWithRealGlyphs();
     void ctrlPBeforeEnterAnswersFirst_data();
     void ctrlPBeforeEnterAnswersFirst();
     void aClickOnTheHelpTextLeavesTheKeyboard();
@@ -809,6 +814,43 @@ void TestFrmCents::playNeedsAPlayableAnswer()
     QVERIFY(output.played.empty());
     if (!note.isEmpty())
         QVERIFY(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + note));
+}
+
+// The digits the entry reads are drawn with glyphs of some installed font in
+// its face, not with the empty boxes of a missing glyph (index 0).
+void TestFrmCents::digitsAreDrawnWithRealGlyphs_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Devanagari") << QStringLiteral("\u0969/\u0968");
+    QTest::newRow("Bengali") << QStringLiteral("\u09e9/\u09e8");
+    QTest::newRow("Gurmukhi") << QStringLiteral("\u0a69/\u0a68");
+    QTest::newRow("Gujarati") << QStringLiteral("\u0ae9/\u0ae8");
+    QTest::newRow("Tamil") << QStringLiteral("\u0be9/\u0be8");
+    QTest::newRow("Telugu") << QStringLiteral("\u0c69/\u0c68");
+    QTest::newRow("Kannada") << QStringLiteral("\u0ce9/\u0ce8");
+    QTest::newRow("Malayalam") << QStringLiteral("\u0d69/\u0d68");
+    QTest::newRow("Thai") << QStringLiteral("\u0e53/\u0e52");
+    QTest::newRow("Arabic-Indic") << QStringLiteral("\u0663\u066b\u0665");
+    QTest::newRow("Persian") << QStringLiteral("\u06f3/\u06f2");
+}
+
+void TestFrmCents::digitsAreDrawnWithRealGlyphs()
+{
+    QFETCH(QString, typed);
+    QTextLayout layout(typed, m_controls->txtFrac->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes()) {
+            QVERIFY2(glyph != 0,
+                     qPrintable(
+                         QStringLiteral("a missing glyph in %1").arg(run.rawFont().familyName())));
+            ++glyphs;
+        }
+    }
+    QCOMPARE(glyphs, typed.size());
 }
 
 // Ctrl+P with an entry not yet answered answers it, as Enter would, then
