@@ -13,12 +13,14 @@
 #include "window/questionmark.h"
 #include "window/titlebar.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 
 namespace {
@@ -180,8 +182,12 @@ QSize FrmCents::expandedSize() const
 
 bool FrmCents::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtFrac && event->type() == QEvent::KeyPress)
-        txtFracKeyDown(*static_cast<QKeyEvent *>(event));
+    if (watched == txtFrac && event->type() == QEvent::KeyPress) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (key.matches(QKeySequence::Paste))
+            tellWhereAPasteIsCut();
+        txtFracKeyDown(key);
+    }
     // Nothing is swallowed: every key goes on to the control's own handling.
     return false;
 }
@@ -213,8 +219,33 @@ void FrmCents::txtFracKeyDown(const QKeyEvent &event)
     showAnswer(calc::describeEntry(calcText(txtFrac->text())));
 }
 
+void FrmCents::tellWhereAPasteIsCut()
+{
+    const qsizetype kept = txtFrac->text().size() - txtFrac->selectedText().size();
+    const qsizetype pasted = QGuiApplication::clipboard()->text().size();
+    const qsizetype cut = kept + pasted - txtFrac->maxLength();
+    if (cut <= 0)
+        return;
+    // Said once the entry box has taken what fits.
+    QMetaObject::invokeMethod(
+        this,
+        [this, cut] {
+            const QString notice =
+                tr("The pasted text was cut to the entry's %1 characters: its last %2 were left "
+                   "out")
+                    .arg(txtFrac->maxLength())
+                    .arg(cut);
+            txtFrac->setToolTip(notice);
+            txtFrac->setAccessibleDescription(notice);
+            QToolTip::showText(txtFrac->mapToGlobal(QPoint(0, txtFrac->height())), notice, txtFrac);
+        },
+        Qt::QueuedConnection);
+}
+
 void FrmCents::txtFracChange()
 {
+    txtFrac->setToolTip({}); // a notice on a paste is about the text before this edit
+    txtFrac->setAccessibleDescription({});
     clearAnswer();
     m_player->stop();
 }
@@ -329,6 +360,7 @@ void FrmCents::useSa(double frequency, double reference)
 void FrmCents::image1Click()
 {
     setFixedSize(expandedSize());
+    keepOnScreen();
     panelTakesFocus(true);
     Picture1->clear();
     for (const QString &line : helpLines())
@@ -343,6 +375,30 @@ void FrmCents::cmdCloseClick()
         txtFrac->setFocus(Qt::OtherFocusReason);
     panelTakesFocus(false);
     setFixedSize(compactSize());
+    // Back to where the user had it, unless they moved it since.
+    if (m_placeBeforeHelp && pos() == m_placeOfHelp)
+        move(*m_placeBeforeHelp);
+    m_placeBeforeHelp.reset();
+}
+
+void FrmCents::keepOnScreen()
+{
+    if (!screen())
+        return;
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    // The least move that brings the frame within the screen's free area:
+    // right and bottom first, then left and top, which win on a screen too
+    // small for the whole window.
+    QPoint shift(std::min(0, available.right() - frame.right()),
+                 std::min(0, available.bottom() - frame.bottom()));
+    shift.rx() = std::max(shift.x(), available.left() - frame.left());
+    shift.ry() = std::max(shift.y(), available.top() - frame.top());
+    if (shift.isNull() || m_placeBeforeHelp)
+        return;
+    m_placeBeforeHelp = pos();
+    move(pos() + shift);
+    m_placeOfHelp = pos();
 }
 
 void FrmCents::panelTakesFocus(bool inView)

@@ -53,6 +53,9 @@ private:
     void frmCentsKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void txtFracKeyDown(const QKeyEvent &event);
     void txtFracChange();
+    // A paste beyond the entry box's length is cut by the box; the user is
+    // told how much of it was left out.
+    void tellWhereAPasteIsCut();
     // Shows an entry's answer and its words, or the words on why it has none.
     void showAnswer(const calc::Description &description);
     void clearAnswer();
@@ -70,6 +73,9 @@ private:
     void image1Click();
     void cmdCloseClick();
     void panelTakesFocus(bool inView);
+    // Moves the window, as little as needed, so that the help panel lies on
+    // the screen; Close moves it back.
+    void keepOnScreen();
 
     QLabel *Label1;
     QLabel *Label2;
@@ -85,4 +91,7 @@ private:
     // The answer on display, and the words on it.
     std::optional<calc::Answer> m_answer;
     AnswerWords m_words;
+    // Where the window was before the help panel moved it, and where to.
+    std::optional<QPoint> m_placeBeforeHelp;
+    QPoint m_placeOfHelp;
 };

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
@@ -107,6 +108,8 @@ private slots:
     void textFits();
     void longPasteIsCutAtTheEntryLimit();
     void f1OpensTheHelpLikeTheQuestionMark();
+    void helpNearTheScreensEdgeStaysOnIt_data();
+    void helpNearTheScreensEdgeStaysOnIt();
     void copyPutsTheAnswerOnTheClipboard();
     void playSoundsTheIntervalOnDisplay_data();
     void playSoundsTheIntervalOnDisplay();
@@ -700,8 +703,58 @@ void TestFrmCents::longPasteIsCutAtTheEntryLimit()
     QGuiApplication::clipboard()->setText(QStringLiteral("3/2") + QString(40000, QLatin1Char('*')));
     press(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m_controls->txtFrac->text().size(), 32767);
+    const QString notice = QStringLiteral(
+        "The pasted text was cut to the entry's 32767 characters: its last 7236 were left out");
+    QTRY_COMPARE(m_controls->txtFrac->toolTip(), notice);
+    QCOMPARE(m_controls->txtFrac->accessibleDescription(), notice);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), notice);
     press(Qt::Key_Return);
     QCOMPARE(m_controls->lblAns->text(), QString()); // "3/2***..." multiplies by 0
+
+    // A paste that fits says nothing, and an edit takes the notice away.
+    press(Qt::Key_Escape);
+    QVERIFY(m_controls->txtFrac->toolTip().isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("3/2"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(m_controls->txtFrac->toolTip().isEmpty());
+}
+
+// Near a screen edge the help panel would open off the screen: the window
+// moves, as little as needed, while the panel is open.
+void TestFrmCents::helpNearTheScreensEdgeStaysOnIt_data()
+{
+    QTest::addColumn<QString>("corner");
+    QTest::newRow("bottom right") << "bottom right";
+    QTest::newRow("top left") << "top left";
+}
+
+void TestFrmCents::helpNearTheScreensEdgeStaysOnIt()
+{
+    QFETCH(QString, corner);
+    const QRect available = m_window->screen()->availableGeometry();
+    const QPoint place =
+        corner == QLatin1String("top left")
+            ? available.topLeft() + QPoint(10, 10)
+            : available.bottomRight() - QPoint(m_window->width() + 10, m_window->height() + 10);
+    m_window->move(place);
+    QTRY_COMPARE(m_window->pos(), place);
+
+    press(Qt::Key_F1);
+    QCOMPARE(m_window->size(), m_window->expandedSize());
+    QVERIFY2(available.contains(m_window->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(m_window->frameGeometry().x())
+                            .arg(m_window->frameGeometry().y())
+                            .arg(m_window->frameGeometry().width())
+                            .arg(m_window->frameGeometry().height())));
+    if (corner == QLatin1String("top left"))
+        QCOMPARE(m_window->pos(), place); // it fits: no move
+
+    QTest::mouseClick(m_controls->cmdClose, Qt::LeftButton);
+    QCOMPARE(m_window->size(), FrmCents::compactSize());
+    QCOMPARE(m_window->pos(), place); // back where the user had it
 }
 
 void TestFrmCents::f1OpensTheHelpLikeTheQuestionMark()
