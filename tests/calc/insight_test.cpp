@@ -48,18 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "2/1 octave (Tar Sa)\n"
                     "Tar Sa \u00b7 octave, +0.00 cents from equal temperament"},
         InsightCase{"TwoOctaves", "4",
-                    "Tar Sa \u00b7 2 octaves, +0.00 cents from equal temperament"},
+                    "Ati-tar Sa \u00b7 2 octaves, +0.00 cents from equal temperament"},
         InsightCase{"ThreeOctavesAndAFifth", "12",
-                    "Tar Pa \u00b7 perfect fifth + 3 octaves, +1.96 cents from equal temperament"},
+                    "Pa \u00b7 perfect fifth + 3 octaves, +1.96 cents from equal temperament"},
         InsightCase{"Unison", "1",
                     "1/1 unison (Sa)\n"
                     "Sa \u00b7 unison, +0.00 cents from equal temperament"},
         InsightCase{"FourthDown", "3/4",
+                    "3/4 just perfect fourth downward\n"
                     "Mandra Pa \u00b7 perfect fourth below, +1.96 cents from equal temperament"},
         InsightCase{"OctaveDown", "1/2",
+                    "1/2 octave downward\n"
                     "Mandra Sa \u00b7 octave below, +0.00 cents from equal temperament"},
         InsightCase{"NinthDown", "4/9",
-                    "Mandra Komal Ni \u00b7 major second + 1 octave below, -3.91 cents from equal "
+                    "Ati-mandra Komal Ni \u00b7 major second + 1 octave below, -3.91 cents from equal "
                     "temperament"},
         InsightCase{"NearestStepRoundsUp", "1.0294",
                     "Komal Re \u00b7 minor second, -49.84 cents from equal temperament"},
@@ -76,8 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "531441/524288 Pythagorean comma\n"
                     "Sa \u00b7 unison, +23.46 cents from equal temperament"},
         InsightCase{"ShrutiWithTwinOnTheSameSwara", "27/20",
-                    "27/20 acute fourth (Ma (higher shruti))\n"
+                    "27/20 acute fourth (Ma, higher shruti)\n"
                     "Ma \u00b7 perfect fourth, +19.55 cents from equal temperament"},
+        InsightCase{"FifthDown", "2/3",
+                    "2/3 just perfect fifth downward\n"
+                    "Mandra Ma \u00b7 perfect fifth below, -1.95 cents from equal temperament"},
+        InsightCase{"ComplementOfTheAugmentedFourth", "64/45",
+                    "64/45 just diminished fifth\n"
+                    "Tivra Ma \u00b7 tritone, +9.78 cents from equal temperament"},
+        InsightCase{"ItsDownwardTwin", "45/64",
+                    "45/64 just diminished fifth downward\n"
+                    "Mandra Tivra Ma \u00b7 tritone below, -9.78 cents from equal temperament"},
+        InsightCase{"ChromaticSemitone", "25/24",
+                    "25/24 just chromatic semitone\n"
+                    "Komal Re \u00b7 minor second, -29.33 cents from equal temperament"},
+        InsightCase{"TenOctavesDown", "1/1024",
+                    "Sa \u00b7 10 octaves below, +0.00 cents from equal temperament"},
+        InsightCase{"TwoOctavesDown", "1/4",
+                    "Ati-mandra Sa \u00b7 2 octaves below, +0.00 cents from equal temperament"},
         InsightCase{"JustThirdTypedAsAChain", "5/2/2",
                     "5/4 just major third (Ga)\n"
                     "Ga \u00b7 major third, -13.69 cents from equal temperament"}),
