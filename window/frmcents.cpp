@@ -25,6 +25,18 @@
 
 namespace {
 
+// Words as a tooltip shows them: as rich text, which a tooltip wraps at a
+// readable width (about 80 characters) at any scale, where a plain line
+// runs on to the screen's edge; each of their lines starts a new one.
+QString tooltipText(const QString &words)
+{
+    if (words.isEmpty())
+        return {};
+    return QStringLiteral("<qt>") +
+           words.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</qt>");
+}
+
 // The layout is designed in twips, 1/1440 inch; at 96 dpi, 15 make a logical
 // pixel. Qt's high-DPI scaling takes logical pixels on from there.
 constexpr int kTwipsPerPixel = 15;
@@ -292,7 +304,7 @@ void FrmCents::hideWords()
 void FrmCents::showWords()
 {
     const QString words = m_words.text();
-    lblAns->setToolTip(words);
+    lblAns->setToolTip(tooltipText(words));
     lblAns->setAccessibleDescription(words);
 }
 
@@ -321,7 +333,8 @@ void FrmCents::soundFailed(const QString &message)
 
 void FrmCents::popUpWords(const QString &words)
 {
-    QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), words, lblAns);
+    QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), tooltipText(words),
+                       lblAns);
 }
 
 void FrmCents::setSa()

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
@@ -32,6 +33,12 @@
 #include <optional>
 
 namespace {
+
+// What a rich-text tooltip reads as.
+QString plainText(const QString &html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
 
 // Takes what the window plays, instead of a sound card, and fails as a real
 // output can: at once, or a while later from the event loop. What it saw is
@@ -121,6 +128,7 @@ private slots:
     void ctrlPBeforeEnterAnswersFirst();
     void aClickOnTheHelpTextLeavesTheKeyboard();
     void wordsShownGoWithTheirAnswer();
+    void wordsWrapBesideTheAnswer();
     void menuEntriesFollowWhatCanBePlayed_data();
     void menuEntriesFollowWhatCanBePlayed();
     void anEditStopsTheSound();
@@ -395,7 +403,8 @@ void TestFrmCents::digitsOfAnyScript()
     press(Qt::Key_Return);
     QCOMPARE(m_controls->txtFrac->text(), typed);
     QCOMPARE(m_controls->lblAns->text(), answer);
-    const QString firstLine = m_controls->lblAns->toolTip().section(QLatin1Char('\n'), 0, 0);
+    const QString firstLine =
+        m_controls->lblAns->accessibleDescription().section(QLatin1Char('\n'), 0, 0);
     if (readAs.isEmpty())
         QVERIFY2(!firstLine.startsWith(QLatin1String("Read as")), qPrintable(firstLine));
     else
@@ -789,7 +798,7 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("498.05"));
     m_controls->answerAction(QStringLiteral("Copy details"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("498.05 cents\n") + m_controls->lblAns->toolTip());
+             QStringLiteral("498.05 cents\n") + m_controls->lblAns->accessibleDescription());
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral(
         "\nExact ratio 4/3 = 2\u00b2\u00b73\u207b\u00b9 (3-limit), 498.045 cents\n")));
 
@@ -866,7 +875,7 @@ void TestFrmCents::playNeedsAPlayableAnswer()
     press(Qt::Key_P, Qt::ControlModifier);
     QVERIFY(output.played.empty());
     if (!note.isEmpty())
-        QVERIFY(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + note));
+        QVERIFY(m_controls->lblAns->accessibleDescription().endsWith(QLatin1Char('\n') + note));
 }
 
 // The digits the entry reads are drawn with glyphs of some installed font in
@@ -934,8 +943,8 @@ void TestFrmCents::ctrlPBeforeEnterAnswersFirst()
     type(typed);
     press(Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(m_controls->lblAns->text(), answer);
-    QCOMPARE(m_controls->lblAns->toolTip().section(QLatin1Char('\n'), -1), lastWords);
-    QCOMPARE(m_controls->lblAns->accessibleDescription(), m_controls->lblAns->toolTip());
+    QCOMPARE(m_controls->lblAns->accessibleDescription().section(QLatin1Char('\n'), -1), lastWords);
+    QCOMPARE(plainText(m_controls->lblAns->toolTip()), m_controls->lblAns->accessibleDescription());
     QCOMPARE(output.played.size(), std::size_t(answer.isEmpty() ? 0 : 1));
 }
 
@@ -972,10 +981,34 @@ void TestFrmCents::wordsShownGoWithTheirAnswer()
     press(Qt::Key_Return);
     press(Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY(QToolTip::isVisible());
-    QVERIFY(QToolTip::text().endsWith(QLatin1String("Fake output failed at once")));
+    QVERIFY(plainText(QToolTip::text()).endsWith(QLatin1String("Fake output failed at once")));
     press(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000);
-    QVERIFY(!m_controls->lblAns->toolTip().contains(QLatin1String("failed")));
+    QVERIFY(!m_controls->lblAns->accessibleDescription().contains(QLatin1String("failed")));
+}
+
+// The words wrap at a readable width and open beside the answer field,
+// rather than running on as one line to the screen's edge.
+void TestFrmCents::wordsWrapBesideTheAnswer()
+{
+    type(QStringLiteral("1e6")); // the longest line: why 261630000 Hz is not played
+    press(Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QLabel *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            tip = qobject_cast<QLabel *>(widget);
+    }
+    QVERIFY(tip);
+    QVERIFY(tip->wordWrap());
+    const int longestLine = tip->fontMetrics().horizontalAdvance(
+        QStringLiteral("Not played: its tone, 261630000 Hz, lies above the 16 kHz that ears and "
+                       "speakers play well"));
+    QVERIFY2(tip->width() < longestLine, qPrintable(QString::number(tip->width())));
+    const QRect answer(m_controls->lblAns->mapToGlobal(QPoint(0, 0)), m_controls->lblAns->size());
+    QVERIFY(tip->x() >= answer.left() &&
+            tip->x() < answer.right()); // below it, not off to the left
+    QVERIFY(tip->y() >= answer.bottom());
 }
 
 void TestFrmCents::menuEntriesFollowWhatCanBePlayed_data()
@@ -1014,13 +1047,14 @@ void TestFrmCents::menuEntriesFollowWhatCanBePlayed()
     QCOMPARE(
         m_controls->answerAction(QStringLiteral("Play against equal temperament"))->isEnabled(),
         against);
-    QVERIFY2(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + soundLine),
-             qPrintable(m_controls->lblAns->toolTip()));
+    QVERIFY2(m_controls->lblAns->accessibleDescription().endsWith(QLatin1Char('\n') + soundLine),
+             qPrintable(m_controls->lblAns->accessibleDescription()));
 
     // Ctrl+P plays what can be played, and otherwise says why.
     press(Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(output.played.size(), std::size_t(play ? 1 : 0));
-    QVERIFY(m_controls->lblAns->toolTip().endsWith(soundLine.split(QLatin1Char('\n')).last()));
+    QVERIFY(m_controls->lblAns->accessibleDescription().endsWith(
+        soundLine.split(QLatin1Char('\n')).last()));
 }
 
 void TestFrmCents::anEditStopsTheSound()
@@ -1043,8 +1077,9 @@ void TestFrmCents::noSoundServerIsToldAndTheWindowGoesOn()
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
     press(Qt::Key_P, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_controls->lblAns->toolTip().endsWith(QLatin1String("\nNo sound output found")), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_controls->lblAns->accessibleDescription().endsWith(
+                                 QLatin1String("\nNo sound output found")),
+                             1000);
     QVERIFY(m_controls->lblAns->accessibleDescription().endsWith(
         QLatin1String("No sound output found")));
 
@@ -1139,12 +1174,13 @@ void TestFrmCents::aFailedPlayIsToldOnlyToItsOwnAnswer()
 
     if (note.isEmpty()) {
         QTest::qWait(100);
-        QVERIFY(!m_controls->lblAns->toolTip().contains(QLatin1String("Fake output")));
+        QVERIFY(
+            !m_controls->lblAns->accessibleDescription().contains(QLatin1String("Fake output")));
         QVERIFY(
             !m_controls->lblAns->accessibleDescription().contains(QLatin1String("Fake output")));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(m_controls->lblAns->toolTip().endsWith(QLatin1Char('\n') + note),
-                                 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_controls->lblAns->accessibleDescription().endsWith(QLatin1Char('\n') + note), 1000);
         QVERIFY(m_controls->lblAns->accessibleDescription().endsWith(note));
         QCOMPARE(m_controls->lblAns->text(), QStringLiteral("701.96"));
     }
@@ -1252,15 +1288,15 @@ void TestFrmCents::answerCarriesWordsOnTheInterval()
     type(typed);
     press(Qt::Key_Return);
     QCOMPARE(m_controls->lblAns->text(), answer);
-    QCOMPARE(m_controls->lblAns->toolTip(), words);
     QCOMPARE(m_controls->lblAns->accessibleDescription(), words);
+    QCOMPARE(plainText(m_controls->lblAns->toolTip()), words); // the same, as wrapping rich text
     if (answer.isEmpty()) { // why there is none is shown at once, not only on hover
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), words);
+        QCOMPARE(plainText(QToolTip::text()), words);
     }
 
     type(QStringLiteral("x"));
-    QVERIFY(m_controls->lblAns->toolTip().isEmpty());
+    QVERIFY(m_controls->lblAns->accessibleDescription().isEmpty());
     QVERIFY(m_controls->lblAns->accessibleDescription().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 1000); // words on a gone answer go too
 }

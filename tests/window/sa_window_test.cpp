@@ -76,7 +76,7 @@ private:
         m_controls->txtFrac->clear();
         type(entry);
         press(Qt::Key_Return);
-        return m_controls->lblAns->toolTip().section(QLatin1Char('\n'), -1);
+        return m_controls->lblAns->accessibleDescription().section(QLatin1Char('\n'), -1);
     }
     // Opens the chooser with Ctrl+S, from the entry box.
     SaDialog *openChooser()
@@ -128,7 +128,7 @@ void TestSaInWindow::setByKeysAndKeptAcrossARestart()
     press(Qt::Key_Return);
     QTRY_VERIFY(!m_window->findChild<SaDialog *>());
     // The answer on display speaks of the new Sa at once.
-    QCOMPARE(m_controls->lblAns->toolTip().section(QLatin1Char('\n'), -1),
+    QCOMPARE(m_controls->lblAns->accessibleDescription().section(QLatin1Char('\n'), -1),
              QStringLiteral("Ctrl+P plays it from Sa, D4 (293.66 Hz)"));
     QVERIFY(QFile::exists(m_config->settingsFile()));
 
@@ -141,7 +141,7 @@ void TestSaInWindow::escapeInTheChooserChangesNothing()
 {
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
-    const QString words = m_controls->lblAns->toolTip();
+    const QString words = m_controls->lblAns->accessibleDescription();
     SaDialog *dialog = openChooser();
     QVERIFY(dialog);
     auto *frequency = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("spnFrequency"));
@@ -150,7 +150,7 @@ void TestSaInWindow::escapeInTheChooserChangesNothing()
     type(QStringLiteral("432.1"));
     press(Qt::Key_Escape);
     QTRY_VERIFY(!m_window->findChild<SaDialog *>());
-    QCOMPARE(m_controls->lblAns->toolTip(), words);
+    QCOMPARE(m_controls->lblAns->accessibleDescription(), words);
     QVERIFY(!QFile::exists(m_config->settingsFile()));
     QCOMPARE(m_controls->txtFrac->text(), QStringLiteral("3/2")); // Esc stayed in the chooser
 }
@@ -189,11 +189,11 @@ void TestSaInWindow::aStoredSaSetAsideIsSaidOnce()
     startWindow();
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
-    QVERIFY2(m_controls->lblAns->toolTip().endsWith(
+    QVERIFY2(m_controls->lblAns->accessibleDescription().endsWith(
                  QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)\nThe stored Sa, "
                                 "\"middle C\", is no frequency from 20 to 2000 Hz: middle C is "
                                 "used")),
-             qPrintable(m_controls->lblAns->toolTip()));
+             qPrintable(m_controls->lblAns->accessibleDescription()));
     QCOMPARE(soundLineOf(QStringLiteral("5/4")),
              QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)"));
     QFile file(m_config->settingsFile());
@@ -224,9 +224,9 @@ void TestSaInWindow::aSaThatCannotBeKeptStillApplies()
     press(Qt::Key_Return);
     QTRY_VERIFY(!m_window->findChild<QMessageBox *>());
     // The words on the answer say it too, and the new Sa applies.
-    QVERIFY2(m_controls->lblAns->toolTip().endsWith(
+    QVERIFY2(m_controls->lblAns->accessibleDescription().endsWith(
                  QStringLiteral("Ctrl+P plays it from Sa, D4 (293.66 Hz)\n") + notKept),
-             qPrintable(m_controls->lblAns->toolTip()));
+             qPrintable(m_controls->lblAns->accessibleDescription()));
     QCOMPARE(soundLineOf(QStringLiteral("5/4")),
              QStringLiteral("Ctrl+P plays it from Sa, D4 (293.66 Hz)"));
 }

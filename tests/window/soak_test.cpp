@@ -277,9 +277,10 @@ QString SoakFrmCents::check(bool afterEscape) const
             return QStringLiteral("the answer \"%1\" is not that of the entry \"%2\"")
                 .arg(answer, entry.left(40));
     }
-    if (m_sound.failed && m_controls->lblAns->toolTip().contains(QLatin1String("Ctrl+P plays")))
+    if (m_sound.failed &&
+        m_controls->lblAns->accessibleDescription().contains(QLatin1String("Ctrl+P plays")))
         return QStringLiteral("the words say that Ctrl+P plays it, after its play failed: %1")
-            .arg(m_controls->lblAns->toolTip());
+            .arg(m_controls->lblAns->accessibleDescription());
     const QSize size = m_window->size();
     if (size != FrmCents::compactSize() && size != m_window->expandedSize())
         return QStringLiteral("the window is %1x%2").arg(size.width()).arg(size.height());
