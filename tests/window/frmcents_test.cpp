@@ -7,6 +7,7 @@
 #include "veltrane_config.h"
 #include "window/frmcents.h"
 #include "window/helptext.h"
+#include "window/images/questionmark.xpm"
 #include "window/keypreview.h"
 #include "window/titlebar.h"
 
@@ -22,12 +23,14 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
+#include <QtMath>
 
 #include <memory>
 #include <optional>
@@ -129,6 +132,8 @@ private slots:
     void aClickOnTheHelpTextLeavesTheKeyboard();
     void wordsShownGoWithTheirAnswer();
     void wordsWrapBesideTheAnswer();
+    void questionMarkSharpAtAnyScale_data();
+    void questionMarkSharpAtAnyScale();
     void menuEntriesFollowWhatCanBePlayed_data();
     void menuEntriesFollowWhatCanBePlayed();
     void anEditStopsTheSound();
@@ -1009,6 +1014,54 @@ void TestFrmCents::wordsWrapBesideTheAnswer()
     QVERIFY(tip->x() >= answer.left() &&
             tip->x() < answer.right()); // below it, not off to the left
     QVERIFY(tip->y() >= answer.bottom());
+}
+
+// At scale 1 the question mark is the design's picture, pixel for pixel; at
+// any other scale it is drawn anew, with smooth edges, in the same shape.
+void TestFrmCents::questionMarkSharpAtAnyScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("3") << 3.0;
+}
+
+void TestFrmCents::questionMarkSharpAtAnyScale()
+{
+    QFETCH(qreal, scale);
+    const QImage design =
+        QPixmap(questionmark_xpm).toImage().convertToFormat(QImage::Format_Grayscale8);
+    QImage drawn(QSize(18, 18) * scale, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(scale);
+    drawn.fill(Qt::gray);
+    m_controls->Image1->render(&drawn);
+    if (scale == 1.0) {
+        QCOMPARE(drawn.convertToFormat(QImage::Format_Grayscale8), design);
+        return;
+    }
+    // Smooth: edge pixels between black and white, not only the two.
+    QSet<int> greys;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            greys.insert(qGray(drawn.pixel(x, y)));
+    QVERIFY2(greys.size() > 8, qPrintable(QString::number(greys.size())));
+    // The same shape: nearly every cell of the design, dark or light, is
+    // mostly so (a smooth curve leaves a few of the staircase's cells).
+    int agree = 0;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            const QRect cell(QPoint(qFloor(x * scale), qFloor(y * scale)),
+                             QPoint(qCeil((x + 1) * scale) - 1, qCeil((y + 1) * scale) - 1));
+            int sum = 0;
+            for (int cy = cell.top(); cy <= cell.bottom(); ++cy)
+                for (int cx = cell.left(); cx <= cell.right(); ++cx)
+                    sum += qGray(drawn.pixel(cx, cy));
+            const bool dark = sum / (cell.width() * cell.height()) < 128;
+            agree += dark == (qGray(design.pixel(x, y)) < 128);
+        }
+    }
+    QVERIFY2(agree >= 18 * 18 * 90 / 100, qPrintable(QString::number(agree)));
 }
 
 void TestFrmCents::menuEntriesFollowWhatCanBePlayed_data()
