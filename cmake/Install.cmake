@@ -11,9 +11,11 @@ install(FILES ${PROJECT_BINARY_DIR}/${VELTRANE_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/${VELTRANE_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES window/images/veltrane.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-    RENAME ${VELTRANE_APP_ID}.png)
+foreach(_size 16 24 32 48)
+    install(FILES packaging/icons/veltrane-${_size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+        RENAME ${VELTRANE_APP_ID}.png)
+endforeach()
 install(FILES packaging/veltrane.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${VELTRANE_APP_ID}.svg)

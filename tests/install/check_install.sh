@@ -13,7 +13,10 @@ expected=(
     usr/bin/veltrane
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
+    "usr/share/icons/hicolor/16x16/apps/$app_id.png"
+    "usr/share/icons/hicolor/24x24/apps/$app_id.png"
     "usr/share/icons/hicolor/32x32/apps/$app_id.png"
+    "usr/share/icons/hicolor/48x48/apps/$app_id.png"
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     usr/share/man/man1/veltrane.1.gz
     usr/share/doc/veltrane/changelog.gz
@@ -26,8 +29,12 @@ check_tree() { # root
     done
     desktop-file-validate "$1/usr/share/applications/$app_id.desktop"
     appstreamcli validate --no-net "$1/usr/share/metainfo/$app_id.metainfo.xml"
-    file "$1/usr/share/icons/hicolor/32x32/apps/$app_id.png" | grep -q '32 x 32' ||
-        { echo "the icon is not 32 x 32" >&2; exit 1; }
+    local size
+    for size in 16 24 32 48; do
+        file "$1/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" |
+            grep -q "$size x $size, 8-bit/color RGBA" ||
+            { echo "the $size-pixel icon is not $size x $size in full colour" >&2; exit 1; }
+    done
     # The sound plugin lies where the program looks for it, relative to itself.
     if [ ! -e "$scratch/build/plugins/libveltrane_audio.so" ]; then
         echo "built without PulseAudio's client library (libpulse-dev): no sound plugin to check"

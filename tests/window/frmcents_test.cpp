@@ -134,6 +134,8 @@ private slots:
     void wordsWrapBesideTheAnswer();
     void questionMarkSharpAtAnyScale_data();
     void questionMarkSharpAtAnyScale();
+    void iconReadsAsACentSign_data();
+    void iconReadsAsACentSign();
     void menuEntriesFollowWhatCanBePlayed_data();
     void menuEntriesFollowWhatCanBePlayed();
     void anEditStopsTheSound();
@@ -1062,6 +1064,48 @@ void TestFrmCents::questionMarkSharpAtAnyScale()
         }
     }
     QVERIFY2(agree >= 18 * 18 * 90 / 100, qPrintable(QString::number(agree)));
+}
+
+// The installed icons, one for each size a desktop shows: full colour with a
+// smooth edge, and a cent sign, not a phi: white on the left of the bar
+// through the middle row, and the c open on its right.
+void TestFrmCents::iconReadsAsACentSign_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48})
+        QTest::addRow("%d pixels", size) << size;
+}
+
+void TestFrmCents::iconReadsAsACentSign()
+{
+    QFETCH(int, size);
+    const QImage icon(
+        QStringLiteral(VELTRANE_SOURCE_DIR "/packaging/icons/veltrane-%1.png").arg(size));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QSet<QRgb> colours;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY2(colours.size() > 16, "the icon is cut to a few colours");
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0); // rounded corners
+
+    const auto white = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; };
+    const auto yellow = [](QRgb c) { return qRed(c) > 180 && qGreen(c) > 140 && qBlue(c) < 150; };
+    const int middle = size / 2;
+    int bar = -1;
+    for (int x = 0; x < size; ++x) {
+        if (yellow(icon.pixel(x, middle)))
+            bar = x;
+    }
+    QVERIFY2(bar > 0, "no bar through the middle");
+    int whiteLeft = 0;
+    int whiteRight = 0;
+    for (int x = 0; x < size; ++x) {
+        if (white(icon.pixel(x, middle)))
+            ++(x < bar ? whiteLeft : whiteRight);
+    }
+    QVERIFY2(whiteLeft > 0, "no c behind the bar");
+    QCOMPARE(whiteRight, 0); // the c is open on the right
 }
 
 void TestFrmCents::menuEntriesFollowWhatCanBePlayed_data()
