@@ -189,7 +189,13 @@ QSize FrmCents::compactSize() { return clientSize(3030.0f, 1215.0f) + QSize(0, c
 QSize FrmCents::expandedSize() const
 {
     const float panelWidth = static_cast<float>(Picture1->width() * kTwipsPerPixel);
-    return clientSize(panelWidth + 200.0f, 4500.0f) + QSize(0, captionHeight());
+    const QSize designed = clientSize(panelWidth + 200.0f, 4500.0f) + QSize(0, captionHeight());
+    // The designed size leaves the panel's right and bottom edges a few
+    // pixels outside the window (its nominal frame is not the real one): the
+    // window grows to hold the panel whole, with the margin it has on the left.
+    const QRect panel = Picture1->geometry();
+    const int margin = panel.left();
+    return designed.expandedTo(QSize(panel.right() + 1 + margin, panel.bottom() + 1 + margin));
 }
 
 bool FrmCents::eventFilter(QObject *watched, QEvent *event)

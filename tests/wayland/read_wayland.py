@@ -248,8 +248,8 @@ def use(program_path, sound):
         else:
             print("SKIP of Ctrl+P: no sound output in this build, or no PulseAudio to hear it")
         expanded = check_help_keys(program, app, screen, entry)
-        if expanded != 300:  # the expanded client area, 273, below the 27-pixel caption
-            program.fail(f"the expanded window is {expanded} pixels high, not 300")
+        if expanded != 316:  # the expanded client area, 289, below the 27-pixel caption
+            program.fail(f"the expanded window is {expanded} pixels high, not 316")
         check_title_bar(program, app, screen)
         print("wayland check passed")
 

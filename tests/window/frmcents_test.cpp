@@ -606,7 +606,13 @@ void TestFrmCents::helpOpensPrintsOnceAndCloses()
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
     QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
-    QCOMPARE(m_window->size(), QSize(430, 273));
+    QCOMPARE(m_window->size(), QSize(441, 289));
+    // The panel and its frame lie whole inside the window, with the same
+    // margin right and below as on the left.
+    const QRect panel = m_controls->Picture1->geometry();
+    QVERIFY(m_window->rect().contains(panel));
+    QCOMPARE(m_window->width() - 1 - panel.right(), panel.left());
+    QCOMPARE(m_window->height() - 1 - panel.bottom(), panel.left());
     QCOMPARE(m_controls->Picture1->lines(), help);
     QCOMPARE(m_controls->Picture1->accessibleDescription(), help.join(QLatin1Char('\n')));
     QVERIFY(!m_controls->cmdClose->visibleRegion().isEmpty());
@@ -615,7 +621,7 @@ void TestFrmCents::helpOpensPrintsOnceAndCloses()
     QTest::mouseClick(m_controls->Image1, Qt::LeftButton);
     QCOMPARE(m_controls->Picture1->lines(), help);
     QCOMPARE(m_controls->Picture1->accessibleDescription(), help.join(QLatin1Char('\n')));
-    QCOMPARE(m_window->size(), QSize(430, 273));
+    QCOMPARE(m_window->size(), QSize(441, 289));
 
     if (closeBy == QLatin1String("click")) {
         QTest::mouseClick(m_controls->cmdClose, Qt::LeftButton);
