@@ -44,7 +44,7 @@ shoot() {
         sleep 0.5
         xdotool mousemove --window "$window" 140 36 sleep 0.1 mousemove_relative 1 1
         sleep 2
-        import -window root -crop 580x170+90+185 +repage "$prefix-tooltip.png"
+        import -window root -crop 580x215+90+185 +repage "$prefix-tooltip.png"
         xdotool click 3 # the answer's menu: Copy, Copy details, Play, Play against equal temperament
         sleep 0.7
         import -window root -crop 480x170+90+185 +repage "$prefix-menu.png"

@@ -105,7 +105,8 @@ QString nearLine(const calc::Description &description)
     return near.isEmpty() ? QString() : tr("Near %1").arg(near.join(QStringLiteral(", ")));
 }
 
-// "Equal divisions: 11 of 19 (+7.22), ...", three to a line.
+// "Steps in equal divisions of the octave:", then "11 of 19 (+7.22), ...",
+// three to a line: short lines, which a tooltip need not wrap.
 QString stepsLines(const std::vector<calc::EqualStep> &steps)
 {
     QStringList lines;
@@ -122,7 +123,7 @@ QString stepsLines(const std::vector<calc::EqualStep> &steps)
         lines.append(line.join(QStringLiteral(", ")));
     if (lines.isEmpty())
         return {};
-    return tr("Equal divisions: %1").arg(lines.join(QStringLiteral(",\n")));
+    return tr("Steps in equal divisions of the octave:\n%1").arg(lines.join(QStringLiteral(",\n")));
 }
 
 QString joinLines(const QStringList &parts)

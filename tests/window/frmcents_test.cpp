@@ -1338,7 +1338,8 @@ void TestFrmCents::answerCarriesWordsOnTheInterval_data()
            "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament\n"
            "Exact ratio 3/2 = 2\u207b\u00b9\u00b73 (3-limit), 701.955 cents\n"
            "Near 52/35 (+16.57), 112/75 (+7.71)\n"
-           "Equal divisions: 11 of 19 (+7.22), 13 of 22 (-7.14), 14 of 24 (+1.96),\n"
+           "Steps in equal divisions of the octave:\n"
+           "11 of 19 (+7.22), 13 of 22 (-7.14), 14 of 24 (+1.96),\n"
            "18 of 31 (+5.18), 24 of 41 (-0.48), 31 of 53 (+0.07)\n"
            "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
     QTest::newRow("equal-tempered third, near its just ones")
@@ -1349,18 +1350,19 @@ void TestFrmCents::answerCarriesWordsOnTheInterval_data()
            "2\u207b\u2076\u00b75\u207b\u2076\u00b713\u00b717\u00b75701 "
            "(5701-limit), 400.000 cents\n"
            "Near 5/4 (+13.69), 14/11 (-17.51), 81/64 (-7.82)\n"
-           "Equal divisions: 6 of 19 (+21.05), 7 of 22 (+18.18), 8 of 24 (+0.00),\n"
+           "Steps in equal divisions of the octave:\n"
+           "6 of 19 (+21.05), 7 of 22 (+18.18), 8 of 24 (+0.00),\n"
            "10 of 31 (+12.90), 14 of 41 (-9.76), 18 of 53 (-7.55)\n"
            "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
-    QTest::newRow("no exact ratio")
-        << "1e-20*1e20"
-        << "0.00"
-        << "1/1 unison (Sa)\n"
-           "Sa \u00b7 unison, +0.00 cents from equal temperament\n"
-           "Near 1/1 (+0.00)\n"
-           "Equal divisions: 0 of 19 (+0.00), 0 of 22 (+0.00), 0 of 24 (+0.00),\n"
-           "0 of 31 (+0.00), 0 of 41 (+0.00), 0 of 53 (+0.00)\n"
-           "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+    QTest::newRow("no exact ratio") << "1e-20*1e20"
+                                    << "0.00"
+                                    << "1/1 unison (Sa)\n"
+                                       "Sa \u00b7 unison, +0.00 cents from equal temperament\n"
+                                       "Near 1/1 (+0.00)\n"
+                                       "Steps in equal divisions of the octave:\n"
+                                       "0 of 19 (+0.00), 0 of 22 (+0.00), 0 of 24 (+0.00),\n"
+                                       "0 of 31 (+0.00), 0 of 41 (+0.00), 0 of 53 (+0.00)\n"
+                                       "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
     QTest::newRow("nothing typed") << ""
                                    << ""
                                    << "Type a ratio such as 3/2, then Enter";
