@@ -130,11 +130,14 @@ std::string justLine(float ratio)
             static_cast<double>(just.numerator) / static_cast<double>(just.denominator);
         if (static_cast<float>(downward ? 1.0 / up : up) != ratio)
             continue;
-        const std::string numerator = std::to_string(just.numerator);
-        const std::string denominator = std::to_string(just.denominator);
+        std::string line =
+            downward ? std::to_string(just.denominator) : std::to_string(just.numerator);
+        line += '/';
+        line += downward ? std::to_string(just.numerator) : std::to_string(just.denominator);
+        line += ' ';
+        line += just.name;
         if (downward)
-            return denominator + "/" + numerator + " " + std::string(just.name) + " downward";
-        std::string line = numerator + "/" + denominator + " " + std::string(just.name);
+            return line + " downward";
         if (!just.swara.empty()) {
             line += " (" + std::string(just.swara);
             if (!just.shruti.empty())
