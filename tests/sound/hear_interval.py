@@ -86,6 +86,23 @@ def pitch(samples, near):
     return bins[k] + (a - c) / (2 * (a - 2 * b + c)) * (bins[1] - bins[0])
 
 
+def thirds(part):
+    """`part` in three: a dropout in a busy machine's recording smears the
+    spectrum of one of them, and a median over the three leaves it out."""
+    third = len(part) // 3
+    return [part[i * third:(i + 1) * third] for i in range(3)]
+
+
+def steady_pitch(part, near):
+    return float(np.median([pitch(piece, near) for piece in thirds(part)]))
+
+
+def dyad_cents(part, low, high):
+    """The interval between the two tones of a dyad near `low` and `high`."""
+    return float(np.median([cents(pitch(piece, high) / pitch(piece, low))
+                            for piece in thirds(part)]))
+
+
 def level(samples, frequency):
     n = np.arange(len(samples))
     return 2 * abs(np.sum(samples * np.exp(-2j * np.pi * frequency * n / RATE))) / len(samples)
@@ -205,8 +222,8 @@ def check_interval(s):
     print(f"{s.server.kind}: audio libraries mapped after Play: {after}")
     if not any("libpulse" in name for name in after):
         s.fail("Play did not load the sound output")
-    sa = pitch(samples[at(start, 0.1)], SA)
-    fifth = pitch(samples[at(start, 0.7)], SA * 1.5)
+    sa = steady_pitch(samples[at(start, 0.1)], SA)
+    fifth = steady_pitch(samples[at(start, 0.7)], SA * 1.5)
     off = cents(fifth / sa) - cents(1.5)
     print(f"{s.server.kind}: Sa {sa:.3f} Hz, then {fifth:.3f} Hz: 3/2 {off:+.4f} cents")
     if abs(off) > 0.5:
@@ -221,12 +238,10 @@ def check_against_equal_temperament(s):
     samples, start = s.play_and_record(
         lambda: s.play_action("Play against equal temperament"), 2.0)
     for second, expected, what in ((0.2, cents(1.5), "3/2"), (1.2, 700.0, "equal-tempered")):
-        part = samples[at(start, second, 0.6)]
-        sa = pitch(part, SA)
-        tone = pitch(part, SA * 2 ** (expected / 1200))
-        off = cents(tone / sa) - expected
+        heard = dyad_cents(samples[at(start, second, 0.6)], SA, SA * 2 ** (expected / 1200))
+        off = heard - expected
         print(f"{s.server.kind}: against equal temperament, the {what} fifth: "
-              f"{cents(tone / sa):.3f} cents ({off:+.4f})")
+              f"{heard:.3f} cents ({off:+.4f})")
         if abs(off) > 0.5:
             s.fail(f"the {what} fifth is not {expected:.2f} cents within 0.5")
     s.check_released()
@@ -366,8 +381,8 @@ def check_sa_of_your_own(server, program_path):
             if "Ctrl+P plays it from Sa, D4 (293.66 Hz)" not in words(s):
                 s.fail(f"the words do not name the stored Sa: '{words(s)}'")
             samples, start = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
-            sa = pitch(samples[at(start, 0.1)], d4)
-            fifth = pitch(samples[at(start, 0.7)], d4 * 1.5)
+            sa = steady_pitch(samples[at(start, 0.1)], d4)
+            fifth = steady_pitch(samples[at(start, 0.7)], d4 * 1.5)
             print(f"{server.kind}: Sa D4 from the settings: {sa:.3f} Hz "
                   f"({cents(sa / d4):+.4f} cents), then 3/2 {cents(fifth / sa) - cents(1.5):+.4f} cents")
             if abs(cents(sa / d4)) > 0.5 or abs(cents(fifth / sa) - cents(1.5)) > 0.5:
