@@ -221,11 +221,4 @@ std::optional<ExactRatio> ExactChain::result() const
     return exact;
 }
 
-std::optional<ExactRatio> exactRatio(std::string_view text)
-{
-    ExactChain chain(text);
-    forEachTerm(text, [&chain](const Term &term) { chain.add(term); });
-    return chain.result();
-}
-
 } // namespace calc

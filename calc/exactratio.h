@@ -61,6 +61,4 @@ private:
     Fraction m_value;
 };
 
-std::optional<ExactRatio> exactRatio(std::string_view text);
-
 } // namespace calc

@@ -76,14 +76,14 @@ QString whyNoAnswer(calc::NoAnswer why)
 QString exactLine(const calc::ExactRatio &exact)
 {
     QString line = tr("Exact ratio %1").arg(ratioText(exact.numerator, exact.denominator));
-    QStringList powers;
-    for (const calc::PrimePower &power : exact.factors) {
-        powers.append(QString::number(power.prime) +
-                      (power.exponent == 1 ? QString() : superscript(power.exponent)));
-    }
     if (!exact.factored) {
         line += tr(" (primes too large to find at once)");
-    } else if (!powers.isEmpty()) {
+    } else if (!exact.factors.empty()) {
+        QStringList powers;
+        for (const calc::PrimePower &power : exact.factors) {
+            powers.append(QString::number(power.prime) +
+                          (power.exponent == 1 ? QString() : superscript(power.exponent)));
+        }
         line += QStringLiteral(" = ") + powers.join(QStringLiteral("·")) +
                 tr(" (%1-limit)").arg(exact.primeLimit);
     }

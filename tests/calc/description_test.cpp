@@ -259,10 +259,10 @@ std::uint64_t oddPart(std::uint64_t x) { return x >> static_cast<unsigned>(std::
 
 bool simpleEnough(std::uint64_t n, std::uint64_t d)
 {
-    if (oddPart(n) > 81 || oddPart(d) > 81)
+    if (oddPart(n) > calc::NearRule::kMaxOddPart || oddPart(d) > calc::NearRule::kMaxOddPart)
         return false;
     std::uint64_t rest = oddPart(n) * oddPart(d);
-    for (const std::uint64_t p : {3U, 5U, 7U, 11U, 13U}) {
+    for (std::uint64_t p = 3; p <= calc::NearRule::kPrimeLimit; p += 2) {
         while (rest % p == 0)
             rest /= p;
     }
@@ -279,7 +279,7 @@ double centsOf(std::uint64_t n, std::uint64_t d)
 
 std::vector<calc::NearRatio> bruteForceNear(double cents)
 {
-    if (std::fabs(cents) > 8400.0)
+    if (std::fabs(cents) > calc::NearRule::kMaxCents)
         return {};
     std::vector<std::pair<std::uint64_t, calc::NearRatio>> found;
     const double value = std::exp2(cents / 1200.0);
@@ -292,7 +292,7 @@ std::vector<calc::NearRatio> bruteForceNear(double cents)
             if (std::gcd(n, d) != 1 || !simpleEnough(n, d))
                 continue;
             const double offset = cents - centsOf(n, d);
-            if (std::fabs(offset) <= 20.0)
+            if (std::fabs(offset) <= calc::NearRule::kWindowCents)
                 found.push_back({oddPart(n) * oddPart(d), {n, d, offset}});
         }
     }
