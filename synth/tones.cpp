@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "synth/tones.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -45,6 +46,49 @@ std::string reasonNotToPlayTone(double frequency, const std::string &lead = "Not
     return lead + ", " + hertz + " Hz, lies above the 16 kHz that ears and speakers play well";
 }
 
+// Adds a tone of `frequency` with its harmonics below `nyquist` to out[i]
+// for i in [0, length). A sine per sample and harmonic would take most of the
+// time between the key and the sound (about 8 ms for an interval's two
+// seconds); instead each harmonic is a phasor that turns by its step every
+// sample. The harmonics turn side by side, independent of one another, so
+// the processor works on all of them at once. Each phasor is set afresh from
+// sin and cos every kExactEvery samples, so that rounding never builds up (it
+// stays near 1e-13).
+void addTone(float *out, std::size_t length, double frequency, double rate, double level)
+{
+    constexpr std::size_t kExactEvery = 1024;
+    constexpr std::size_t kCount = kHarmonics.size();
+    // A harmonic that would fold back as a false tone keeps amplitude 0.
+    std::array<double, kCount> step{}, amplitude{}, turnCos{}, turnSin{};
+    for (std::size_t h = 0; h < kCount; ++h) {
+        const double partial = frequency * static_cast<double>(h + 1);
+        if (partial >= rate / 2.0)
+            break;
+        step[h] = 2.0 * std::numbers::pi * partial / rate;
+        amplitude[h] = level * kHarmonics[h];
+        turnCos[h] = std::cos(step[h]);
+        turnSin[h] = std::sin(step[h]);
+    }
+    std::array<double, kCount> c{}, s{};
+    for (std::size_t block = 0; block < length; block += kExactEvery) {
+        for (std::size_t h = 0; h < kCount; ++h) {
+            c[h] = std::cos(step[h] * static_cast<double>(block));
+            s[h] = std::sin(step[h] * static_cast<double>(block));
+        }
+        const std::size_t end = std::min(length, block + kExactEvery);
+        for (std::size_t i = block; i < end; ++i) {
+            double sum = 0.0;
+            for (std::size_t h = 0; h < kCount; ++h) {
+                sum += amplitude[h] * s[h];
+                const double turned = c[h] * turnCos[h] - s[h] * turnSin[h];
+                s[h] = s[h] * turnCos[h] + c[h] * turnSin[h];
+                c[h] = turned;
+            }
+            out[i] += static_cast<float>(sum);
+        }
+    }
+}
+
 bool audible(double frequency) { return frequency >= kLowest && frequency <= kHighest; }
 
 Sound render(const std::vector<Moment> &moments, int sampleRate)
@@ -55,7 +99,6 @@ Sound render(const std::vector<Moment> &moments, int sampleRate)
                 return {{}, reasonNotToPlayTone(frequency)};
 
     const double rate = sampleRate;
-    const double nyquist = rate / 2.0;
     const double level = gain();
     Sound sound;
     for (const Moment &moment : moments) {
@@ -63,18 +106,8 @@ Sound render(const std::vector<Moment> &moments, int sampleRate)
         const auto fade = static_cast<std::size_t>(std::lround(kFadeSeconds * rate));
         const std::size_t begin = sound.samples.size();
         sound.samples.resize(begin + length, 0.0f);
-        for (const double frequency : moment.frequencies) {
-            for (std::size_t h = 0; h < kHarmonics.size(); ++h) {
-                const double partial = frequency * static_cast<double>(h + 1);
-                if (partial >= nyquist) // it would fold back as a false tone
-                    break;
-                const double step = 2.0 * std::numbers::pi * partial / rate;
-                for (std::size_t i = 0; i < length; ++i) {
-                    sound.samples[begin + i] += static_cast<float>(
-                        level * kHarmonics[h] * std::sin(step * static_cast<double>(i)));
-                }
-            }
-        }
+        for (const double frequency : moment.frequencies)
+            addTone(&sound.samples[begin], length, frequency, rate, level);
         // A raised-cosine fade in and out; the first and the last sample of
         // each moment are silent.
         for (std::size_t i = 0; i < fade && i < length; ++i) {

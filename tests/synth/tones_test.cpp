@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -115,6 +116,28 @@ TEST(PlayInterval, NoClicksWhereTonesStartAndStop)
         for (std::size_t i = boundary - 5; i < boundary + 5; ++i)
             EXPECT_LT(std::abs(sound.samples[i]), 0.01f) << "at sample " << i;
     }
+}
+
+// The tones are made by turning phasors; whatever rounding they gather must
+// not drift the pitch or the level of a long tone, nor glitch where a phasor
+// is set afresh.
+TEST(PlayTone, KeepsItsPitchAndLevelToTheEnd)
+{
+    // Whole cycles in levelAt's 0.1 s, for it and each harmonic, so that the
+    // measured level does not depend on the phase.
+    const double frequency = 1000.0;
+    const synth::Sound sound = synth::playTone(frequency, 30.0, kRate);
+    ASSERT_TRUE(sound.reason.empty());
+    const std::size_t nearEnd = sound.samples.size() - kRate;
+    EXPECT_NEAR(cents(measureFrequency(sound.samples, nearEnd, frequency), frequency), 0.0, 0.01);
+    const double start = levelAt(sound.samples, 4800, frequency);
+    EXPECT_NEAR(levelAt(sound.samples, nearEnd, frequency) / start, 1.0, 1e-4);
+    // No step between neighbouring samples beyond what the loudest harmonic's
+    // own slope allows.
+    float largestStep = 0.0f;
+    for (std::size_t i = 1; i < sound.samples.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(sound.samples[i] - sound.samples[i - 1]));
+    EXPECT_LT(largestStep, 0.2f);
 }
 
 TEST(PlayAgainstEqualTemperament, SoundsTheIntervalThenItsTemperedNeighbour)
