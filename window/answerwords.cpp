@@ -3,7 +3,6 @@
 
 #include "calc/description.h"
 #include "calc/insight.h"
-#include "window/intervalplayer.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -137,7 +136,7 @@ QString joinLines(const QStringList &parts)
 
 } // namespace
 
-AnswerWords AnswerWords::of(const calc::Description &description, IntervalPlayer &player)
+AnswerWords AnswerWords::of(const calc::Description &description)
 {
     AnswerWords words;
     const QString reading = readingLine(description.reading);
@@ -150,7 +149,6 @@ AnswerWords AnswerWords::of(const calc::Description &description, IntervalPlayer
     words.interval = QString::fromStdString(calc::intervalInsight(answer.cents, answer.ratio));
     words.ratios = joinLines({description.exact ? exactLine(*description.exact) : QString(),
                               nearLine(description), stepsLines(description.steps)});
-    words.sound = player.description(answer);
     return words;
 }
 

@@ -6,7 +6,6 @@
 namespace calc {
 struct Description;
 }
-class IntervalPlayer;
 
 // The words on the answer on display, which its tooltip shows and a screen
 // reader reads as its description: a part for each thing they speak of.
@@ -20,11 +19,12 @@ struct AnswerWords {
     // Its exact ratio, the simple ratios near it, and its steps in other
     // equal divisions of the octave.
     QString ratios;
-    // What Play does with it, or why it did not sound.
+    // What Play does with it, or why it did not sound: the player's words,
+    // which the window puts in.
     QString sound;
 
-    // The player words what Play does from its Sa.
-    static AnswerWords of(const calc::Description &description, IntervalPlayer &player);
+    // Every part but the sound.
+    static AnswerWords of(const calc::Description &description);
     // The parts that have words, one line under the other.
     QString text() const;
 };

@@ -271,7 +271,7 @@ void FrmCents::txtFracChange()
 void FrmCents::showAnswer(const calc::Description &description)
 {
     hideWords(); // they speak of what was on display before
-    m_words = AnswerWords::of(description, *m_player);
+    m_words = AnswerWords::of(description);
     if (!description.answer) {
         // The field is left as it is (the edit that led to this text cleared
         // it); only the words say why there is no answer.
@@ -287,8 +287,9 @@ void FrmCents::showAnswer(const calc::Description &description)
 
 void FrmCents::offerPlays()
 {
-    m_answerMenu->setAnswered(true, m_player->whyNotPlayed(*m_answer).isEmpty(),
-                              m_player->whyNotPlayedAgainstEqualTemperament(*m_answer).isEmpty());
+    const IntervalPlayer::Offer offer = m_player->offer(*m_answer);
+    m_answerMenu->setAnswered(true, offer.play, offer.againstEqualTemperament);
+    m_words.sound = offer.words;
 }
 
 void FrmCents::clearAnswer()
@@ -364,7 +365,6 @@ void FrmCents::useSa(double frequency, double reference)
     const QString notKept = m_player->setSa(frequency, reference);
     if (m_answer) {
         offerPlays();
-        m_words.sound = m_player->description(*m_answer);
         showWords();
     }
     if (notKept.isEmpty())

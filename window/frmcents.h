@@ -63,7 +63,8 @@ private:
     // Shows words at once, beside the answer field.
     void popUpWords(const QString &words);
     void hideWords();
-    // Offers each Play of the answer on display that can sound.
+    // Offers each Play of the answer on display that can sound, and says in
+    // its words what they do.
     void offerPlays();
     // Opens the chooser of Sa; useSa takes what it chose.
     void setSa();

@@ -67,32 +67,23 @@ QString IntervalPlayer::setSa(double frequency, double reference)
     return m_notice;
 }
 
-QString IntervalPlayer::whyNotPlayed(const calc::Answer &answer)
+IntervalPlayer::Offer IntervalPlayer::offer(const calc::Answer &answer)
 {
-    return fromStd(synth::reasonNotToPlay(answer.ratio, sa()));
-}
-
-QString IntervalPlayer::whyNotPlayedAgainstEqualTemperament(const calc::Answer &answer)
-{
-    return fromStd(synth::reasonNotToPlayAgainstEqualTemperament(answer.ratio,
-                                                                 equalTemperedRatio(answer), sa()));
-}
-
-QString IntervalPlayer::description(const calc::Answer &answer)
-{
+    const QString whyNot = fromStd(synth::reasonNotToPlay(answer.ratio, sa()));
+    const QString whyNotAgainst = fromStd(synth::reasonNotToPlayAgainstEqualTemperament(
+        answer.ratio, equalTemperedRatio(answer), sa()));
     QStringList lines;
-    if (QString whyNot = whyNotPlayed(answer); !whyNot.isEmpty()) {
+    if (!whyNot.isEmpty()) {
         lines.append(whyNot);
     } else {
         lines.append(
             tr("Ctrl+P plays it from Sa, %1").arg(fromStd(sa::describe(sa(), reference()))));
-        if (QString whyNotAgainst = whyNotPlayedAgainstEqualTemperament(answer);
-            !whyNotAgainst.isEmpty())
+        if (!whyNotAgainst.isEmpty())
             lines.append(whyNotAgainst);
     }
     if (!m_notice.isEmpty())
         lines.append(std::exchange(m_notice, QString()));
-    return lines.join(QLatin1Char('\n'));
+    return {whyNot.isEmpty(), whyNotAgainst.isEmpty(), lines.join(QLatin1Char('\n'))};
 }
 
 void IntervalPlayer::play(const calc::Answer &answer)

@@ -23,13 +23,16 @@ class IntervalPlayer : public QObject
 public:
     explicit IntervalPlayer(QObject *parent = nullptr);
 
-    // Why the interval would not sound, in plain words; empty when it would.
-    QString whyNotPlayed(const calc::Answer &answer);
-    QString whyNotPlayedAgainstEqualTemperament(const calc::Answer &answer);
-    // What Play and Play against equal temperament do with the interval, or
-    // why they do not, in a line for the words on the answer. The first such
-    // line after a stored Sa was set aside, or could not be kept, says so.
-    QString description(const calc::Answer &answer);
+    // What Play and Play against equal temperament would do with an interval.
+    struct Offer {
+        bool play = false;
+        bool againstEqualTemperament = false;
+        // What each does, or why it cannot, for the words on the answer. The
+        // first such words after a stored Sa was set aside, or could not be
+        // kept, say so.
+        QString words;
+    };
+    Offer offer(const calc::Answer &answer);
 
     // Sa's frequency, and the reference pitch for A4 it was chosen at.
     double sa();
