@@ -1,7 +1,6 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/player.h"
 
-#include "sound/soundoutput.h"
 #include "veltrane_config.h"
 
 #include <QCoreApplication>
@@ -55,7 +54,7 @@ SoundOutput *Player::output()
     return m_output;
 }
 
-void Player::play(std::vector<float> samples)
+void Player::play(SoundOutput::Samples samples)
 {
     const quint64 generation = ++m_generation;
     SoundOutput *sound = output();

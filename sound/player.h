@@ -1,13 +1,13 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
+#include "sound/soundoutput.h"
+
 #include <QObject>
 #include <QPluginLoader>
 
 #include <memory>
 #include <vector>
-
-class SoundOutput;
 
 // Plays samples through the sound output plugin, which it loads on the first
 // play() and not before.
@@ -24,7 +24,7 @@ public:
     // application (and Qt Multimedia's connection to the server) still lives.
     ~Player() override;
 
-    void play(std::vector<float> samples);
+    void play(SoundOutput::Samples samples);
     // Stops what sounds; does nothing (and loads nothing) before the first
     // play(). No failure of an earlier play is reported after it.
     void stop();

@@ -46,7 +46,7 @@ private:
 struct PulseOutput::Play {
     PulseOutput *output;
     quint64 generation;
-    std::vector<float> samples;
+    Samples samples;
     pa_sample_spec spec;
     std::function<void(const QString &)> failed;
     pa_stream *stream = nullptr;
@@ -78,8 +78,7 @@ PulseOutput::~PulseOutput()
     pa_threaded_mainloop_free(m_loop);
 }
 
-void PulseOutput::play(std::vector<float> samples, int sampleRate,
-                       std::function<void(const QString &)> failed)
+void PulseOutput::play(Samples samples, int sampleRate, std::function<void(const QString &)> failed)
 {
     stop();
     auto play = std::make_shared<Play>();
@@ -266,8 +265,8 @@ void PulseOutput::Play::write(pa_stream *stream, std::size_t /*room*/, void *sel
     // All of the sound, at the first request: more than the server asked
     // for, which its buffer takes (up to its maximum length, 4 MB).
     auto &play = *static_cast<Play *>(self);
-    const auto *bytes = reinterpret_cast<const char *>(play.samples.data());
-    const std::size_t total = play.samples.size() * sizeof(float);
+    const auto *bytes = reinterpret_cast<const char *>(play.samples->data());
+    const std::size_t total = play.samples->size() * sizeof(float);
     const std::size_t length = total - play.written;
     if (length > 0 &&
         pa_stream_write(stream, bytes + play.written, length, nullptr, 0, PA_SEEK_RELATIVE) == 0)

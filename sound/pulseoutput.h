@@ -33,7 +33,7 @@ public:
     PulseOutput();
     ~PulseOutput() override;
 
-    void play(std::vector<float> samples, int sampleRate,
+    void play(Samples samples, int sampleRate,
               std::function<void(const QString &)> failed) override;
     void stop() override;
 

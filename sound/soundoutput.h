@@ -9,6 +9,7 @@
 #include <QtPlugin>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class SoundOutput
@@ -16,15 +17,18 @@ class SoundOutput
 public:
     virtual ~SoundOutput() = default;
 
-    // Starts playing mono samples in [-1, 1] at `sampleRate` and returns at
-    // once; what still sounds stops first. When no sound can be made, `failed`
+    // Mono samples in [-1, 1], shared: a sound played again is not copied.
+    using Samples = std::shared_ptr<const std::vector<float>>;
+
+    // Starts playing `samples` at `sampleRate` and returns at once; what
+    // still sounds stops first. When no sound can be made, `failed`
     // is called with a message for the user, on the thread that called
     // play(), within a second, and never after stop() or a newer play().
-    virtual void play(std::vector<float> samples, int sampleRate,
+    virtual void play(Samples samples, int sampleRate,
                       std::function<void(const QString &)> failed) = 0;
     // Stops what sounds, at once.
     virtual void stop() = 0;
 };
 
-#define SoundOutput_iid "org.example.Veltrane.SoundOutput/2"
+#define SoundOutput_iid "org.example.Veltrane.SoundOutput/3"
 Q_DECLARE_INTERFACE(SoundOutput, SoundOutput_iid)

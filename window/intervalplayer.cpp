@@ -88,28 +88,39 @@ IntervalPlayer::Offer IntervalPlayer::offer(const calc::Answer &answer)
 
 void IntervalPlayer::play(const calc::Answer &answer)
 {
-    start(synth::playInterval(answer.ratio, sa(), Player::kSampleRate));
+    const double sa = this->sa();
+    start({SoundId::Kind::Interval, answer.ratio, 0.0, sa},
+          [&] { return synth::playInterval(answer.ratio, sa, Player::kSampleRate); });
 }
 
 void IntervalPlayer::playAgainstEqualTemperament(const calc::Answer &answer)
 {
-    start(synth::playAgainstEqualTemperament(answer.ratio, equalTemperedRatio(answer), sa(),
-                                             Player::kSampleRate));
+    const double sa = this->sa();
+    const double tempered = equalTemperedRatio(answer);
+    start({SoundId::Kind::AgainstEqualTemperament, answer.ratio, tempered, sa}, [&] {
+        return synth::playAgainstEqualTemperament(answer.ratio, tempered, sa, Player::kSampleRate);
+    });
 }
 
 void IntervalPlayer::playSa(double frequency)
 {
-    start(synth::playTone(frequency, 1.0, Player::kSampleRate));
+    start({SoundId::Kind::Tone, 1.0, 0.0, frequency},
+          [&] { return synth::playTone(frequency, 1.0, Player::kSampleRate); });
 }
 
-void IntervalPlayer::start(synth::Sound sound)
+void IntervalPlayer::start(const SoundId &id, const std::function<synth::Sound()> &make)
 {
-    if (sound.samples.empty()) {
-        m_player->stop(); // what sounded belongs to an earlier Play
-        emit failed(fromStd(sound.reason));
-        return;
+    if (!m_made || !(id == m_madeFor)) {
+        synth::Sound sound = make();
+        if (sound.samples.empty()) {
+            m_player->stop(); // what sounded belongs to an earlier Play
+            emit failed(fromStd(sound.reason));
+            return;
+        }
+        m_made = std::make_shared<const std::vector<float>>(std::move(sound.samples));
+        m_madeFor = id;
     }
-    m_player->play(std::move(sound.samples));
+    m_player->play(m_made);
 }
 
 void IntervalPlayer::stop() { m_player->stop(); }

@@ -1,8 +1,12 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
+#include "sound/soundoutput.h"
+
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace calc {
 struct Answer;
@@ -55,7 +59,17 @@ signals:
     void failed(const QString &message);
 
 private:
-    void start(synth::Sound sound);
+    // Which sound a Play makes: what it plays, and the numbers that shape it.
+    struct SoundId {
+        enum class Kind { Interval, AgainstEqualTemperament, Tone } kind;
+        double ratio;
+        double equalTemperedRatio;
+        double sa;
+        bool operator==(const SoundId &) const = default;
+    };
+    // Plays the sound that `make` makes for `id`; the same Play again (a key
+    // pressed many times, or held down) plays the sound made last.
+    void start(const SoundId &id, const std::function<synth::Sound()> &make);
     void loadSa();
 
     Player *m_player;
@@ -63,4 +77,6 @@ private:
     double m_sa = 0.0;
     double m_reference = 0.0;
     QString m_notice; // to be said once in the words on an answer
+    SoundId m_madeFor{};
+    SoundOutput::Samples m_made;
 };

@@ -52,6 +52,7 @@ public:
     enum class Failure { None, AtOnce, Later };
     struct Log {
         std::vector<std::size_t> played; // the length of each sound
+        Samples last;                    // the newest sound
         int stops = 0;
         Failure failure = Failure::None;                 // how the next plays fail
         std::function<void(const QString &)> lastFailed; // the newest play's callback
@@ -61,10 +62,11 @@ public:
         : m_log(log)
     {}
 
-    void play(std::vector<float> samples, int /*sampleRate*/,
+    void play(Samples samples, int /*sampleRate*/,
               std::function<void(const QString &)> failed) override
     {
-        m_log.played.push_back(samples.size());
+        m_log.played.push_back(samples->size());
+        m_log.last = samples;
         m_log.lastFailed = failed;
         if (m_log.failure == Failure::AtOnce)
             failed(QStringLiteral("Fake output failed at once"));
@@ -123,6 +125,8 @@ private slots:
     void copyPutsTheAnswerOnTheClipboard();
     void playSoundsTheIntervalOnDisplay_data();
     void playSoundsTheIntervalOnDisplay();
+    void aPlayAgainSoundsTheSameAndNothingElse_data();
+    void aPlayAgainSoundsTheSameAndNothingElse();
     void playNeedsAPlayableAnswer_data();
     void playNeedsAPlayableAnswer();
     void digitsAreDrawnWithRealGlyphs_data();
@@ -863,6 +867,42 @@ void TestFrmCents::playSoundsTheIntervalOnDisplay()
     QCOMPARE(m_controls->txtFrac->text(), QStringLiteral("3/2"));
 }
 
+// A Play again sounds what the one before it did, and anything else its own
+// sound: the window keeps the sound made last, to play it again at once.
+void TestFrmCents::aPlayAgainSoundsTheSameAndNothingElse_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("Ctrl+P again") << "Ctrl+P" << true;
+    QTest::newRow("against equal temperament") << "against" << false;
+    QTest::newRow("another ratio") << "5/4" << false;
+    QTest::newRow("the same ratio typed anew") << "3/2" << true;
+}
+
+void TestFrmCents::aPlayAgainSoundsTheSameAndNothingElse()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, same);
+    FakeOutput::Log &output = fakeOutput();
+
+    type(QStringLiteral("3/2"));
+    press(Qt::Key_Return);
+    press(Qt::Key_P, Qt::ControlModifier);
+    const std::vector<float> first = *output.last;
+    if (then == QLatin1String("against")) {
+        m_controls->answerAction(QStringLiteral("Play against equal temperament"))->trigger();
+    } else {
+        if (then != QLatin1String("Ctrl+P")) {
+            m_controls->txtFrac->clear();
+            type(then);
+            press(Qt::Key_Return);
+        }
+        press(Qt::Key_P, Qt::ControlModifier);
+    }
+    QCOMPARE(output.played.size(), std::size_t(2));
+    QCOMPARE(*output.last == first, same);
+}
+
 void TestFrmCents::playNeedsAPlayableAnswer_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1215,9 +1255,10 @@ void TestFrmCents::theRealOutputTellsOnlyTheNewestPlay()
     auto player = std::make_unique<Player>();
     int failures = 0;
     connect(player.get(), &Player::failed, this, [&failures] { ++failures; });
-    player->play(std::vector<float>(4800, 0.0f));
+    const auto silence = std::make_shared<const std::vector<float>>(4800, 0.0f);
+    player->play(silence);
     if (then == QLatin1String("play again"))
-        player->play(std::vector<float>(4800, 0.0f));
+        player->play(silence);
     else if (then == QLatin1String("stop"))
         player->stop();
     else if (then == QLatin1String("destroy"))

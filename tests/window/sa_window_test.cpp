@@ -23,22 +23,22 @@
 
 namespace {
 
-// Counts what the window plays, instead of a sound card.
+// Keeps what the window plays, instead of a sound card.
 class CountingOutput : public SoundOutput
 {
 public:
-    explicit CountingOutput(std::vector<std::size_t> &played)
+    explicit CountingOutput(std::vector<Samples> &played)
         : m_played(played)
     {}
-    void play(std::vector<float> samples, int /*sampleRate*/,
+    void play(Samples samples, int /*sampleRate*/,
               std::function<void(const QString &)> /*failed*/) override
     {
-        m_played.push_back(samples.size());
+        m_played.push_back(std::move(samples));
     }
     void stop() override {}
 
 private:
-    std::vector<std::size_t> &m_played;
+    std::vector<Samples> &m_played;
 };
 
 } // namespace
@@ -96,7 +96,7 @@ private:
     }
 
     std::optional<ConfigFolder> m_config;
-    std::vector<std::size_t> m_played;
+    std::vector<SoundOutput::Samples> m_played;
     std::unique_ptr<FrmCents> m_window;
     std::optional<Controls> m_controls;
 };
@@ -120,6 +120,8 @@ void TestSaInWindow::setByKeysAndKeptAcrossARestart()
              QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)"));
     QVERIFY(m_controls->answerAction(QStringLiteral("Set Sa\u2026"))->shortcut() ==
             QKeySequence(Qt::CTRL | Qt::Key_S));
+    press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_played.size(), std::size_t(1));
 
     SaDialog *dialog = openChooser();
     QVERIFY(dialog);
@@ -127,9 +129,13 @@ void TestSaInWindow::setByKeysAndKeptAcrossARestart()
     press(Qt::Key_Down); // D, in octave 4 at A4 = 440 Hz
     press(Qt::Key_Return);
     QTRY_VERIFY(!m_window->findChild<SaDialog *>());
-    // The answer on display speaks of the new Sa at once.
+    // The answer on display speaks of the new Sa at once, and plays from it:
+    // not the sound made for the old Sa, which a Play again would reuse.
     QCOMPARE(m_controls->lblAns->accessibleDescription().section(QLatin1Char('\n'), -1),
              QStringLiteral("Ctrl+P plays it from Sa, D4 (293.66 Hz)"));
+    press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_played.size(), std::size_t(2));
+    QVERIFY(*m_played[0] != *m_played[1]);
     QVERIFY(QFile::exists(m_config->settingsFile()));
 
     startWindow(); // the next start
@@ -161,7 +167,7 @@ void TestSaInWindow::soundingSaPlaysASecondOfIt()
     QVERIFY(dialog);
     press(Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(m_played.size(), std::size_t(1));
-    QCOMPARE(m_played.front(), std::size_t(Player::kSampleRate));
+    QCOMPARE(m_played.front()->size(), std::size_t(Player::kSampleRate));
     press(Qt::Key_Escape);
 }
 

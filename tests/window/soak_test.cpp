@@ -64,7 +64,7 @@ public:
         , m_random(random)
     {}
 
-    void play(std::vector<float> /*samples*/, int /*sampleRate*/,
+    void play(Samples /*samples*/, int /*sampleRate*/,
               std::function<void(const QString &)> failed) override
     {
         const int play = ++m_log.plays;
