@@ -11,6 +11,11 @@ monitor with a 5 ms latency, and each chunk is stamped when it arrives, so a
 sample's time is its chunk's arrival less what follows it in the chunk. The
 first play of a run loads the audio libraries; it is reported apart from the
 median of the later ones.
+
+Under PulseAudio the null sink renders ahead of its clock: its monitor shows
+a later play's sound a millisecond or two after the key, and the first stream
+of a run most of a second late. A bare libpulse client sees the same, so
+there the figures at the server are the program's own.
 """
 import os
 import statistics
@@ -50,6 +55,20 @@ class StreamWatch(threading.Thread):
         return later[0] if later else None
 
 
+def stream_latency():
+    """What the program's stream asked of the server, as the server reports it
+    while the stream plays: under PipeWire the graph's period (node.latency;
+    the graph wakes once a period), under PulseAudio the stream's buffer."""
+    text = subprocess.run(["pactl", "list", "sink-inputs"], capture_output=True, text=True).stdout
+    for line in text.splitlines():
+        if "node.latency" in line:
+            quantum, rate = line.split('"')[1].split("/")
+            return (f"a period of {quantum} samples ({int(quantum) / int(rate) * 1000:.1f} ms, "
+                    f"{int(rate) / int(quantum):.0f} wakeups a second)")
+    found = [line.strip() for line in text.splitlines() if "Latency:" in line]
+    return ", ".join(found) or "not seen"
+
+
 def press(dpy, keysym, modifier=None):
     code = dpy.keysym_to_keycode(keysym)
     mod = dpy.keysym_to_keycode(modifier) if modifier else None
@@ -81,6 +100,7 @@ def main():
         subprocess.run(["xdotool", "key", "Return"], check=True)
         time.sleep(0.3)
         latencies, opened, closed = [], [], []
+        asked = None
         for _ in range(1 + later):
             monitor.wait_for_silence(0.4)
             monitor.clear()
@@ -91,6 +111,8 @@ def main():
             if sounded is None:
                 raise RuntimeError("no sound within 3 s of the key")
             latencies.append((sounded - pressed) * 1000)
+            if asked is None:
+                asked = stream_latency()
             opened.append((streams.first_after(streams.opened, pressed) - pressed) * 1000)
             time.sleep(2.4)  # let it play out, and its stream end
             monitor.wait_for_silence(0.4)
@@ -105,6 +127,7 @@ def main():
             print(f"{label}: first play {first:.1f} ms (target <= 150); later plays median "
                   f"{statistics.median(rest):.1f} ms over {len(rest)} (min {min(rest):.1f}, "
                   f"max {max(rest):.1f}; target <= 50)")
+        print(f"the stream at the server while it plays: {asked}")
         print(f"end of the sound at the sink to the end of the stream: median "
               f"{statistics.median(closed):.0f} ms (max {max(closed):.0f}; target <= 1000)")
     finally:
