@@ -21,7 +21,8 @@ public:
 
     explicit Player(QObject *parent = nullptr);
     // Stops what sounds: the sound server's stream must end while the
-    // application (and Qt Multimedia's connection to the server) still lives.
+    // application (and the sound library's connection to the server) still
+    // lives.
     ~Player() override;
 
     void play(SoundOutput::Samples samples);

@@ -3,7 +3,7 @@
 
 // What the player asks of a sound output. The output itself is a plugin that
 // is loaded on the first Play, so that start-up never maps the audio
-// libraries (Qt Multimedia, PulseAudio's client) that most runs never use.
+// library (PulseAudio's client) that most runs never use.
 
 #include <QString>
 #include <QtPlugin>

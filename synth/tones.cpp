@@ -46,14 +46,14 @@ std::string reasonNotToPlayTone(double frequency, const std::string &lead = "Not
     return lead + ", " + hertz + " Hz, lies above the 16 kHz that ears and speakers play well";
 }
 
-// Adds a tone of `frequency` with its harmonics below `nyquist` to out[i]
-// for i in [0, length). A sine per sample and harmonic would take most of the
-// time between the key and the sound (about 8 ms for an interval's two
-// seconds); instead each harmonic is a phasor that turns by its step every
-// sample. The harmonics turn side by side, independent of one another, so
-// the processor works on all of them at once. Each phasor is set afresh from
-// sin and cos every kExactEvery samples, so that rounding never builds up (it
-// stays near 1e-13).
+// Adds a tone of `frequency`, with its harmonics below half the sample rate,
+// to out[i] for i in [0, length). A sine per sample and harmonic would take
+// most of the time between the key and the sound (about 8 ms for an
+// interval's two seconds); instead each harmonic is a phasor that turns by
+// its step every sample. The harmonics turn side by side, independent of one
+// another, so the processor works on all of them at once. Each phasor is set
+// afresh from sin and cos every kExactEvery samples, so that rounding never
+// builds up (it stays near 1e-13).
 void addTone(float *out, std::size_t length, double frequency, double rate, double level)
 {
     constexpr std::size_t kExactEvery = 1024;
