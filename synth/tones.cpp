@@ -59,7 +59,10 @@ void addTone(float *out, std::size_t length, double frequency, double rate, doub
     constexpr std::size_t kExactEvery = 1024;
     constexpr std::size_t kCount = kHarmonics.size();
     // A harmonic that would fold back as a false tone keeps amplitude 0.
-    std::array<double, kCount> step{}, amplitude{}, turnCos{}, turnSin{};
+    std::array<double, kCount> step{};
+    std::array<double, kCount> amplitude{};
+    std::array<double, kCount> turnCos{};
+    std::array<double, kCount> turnSin{};
     for (std::size_t h = 0; h < kCount; ++h) {
         const double partial = frequency * static_cast<double>(h + 1);
         if (partial >= rate / 2.0)
@@ -69,7 +72,8 @@ void addTone(float *out, std::size_t length, double frequency, double rate, doub
         turnCos[h] = std::cos(step[h]);
         turnSin[h] = std::sin(step[h]);
     }
-    std::array<double, kCount> c{}, s{};
+    std::array<double, kCount> c{}; // the phasors
+    std::array<double, kCount> s{};
     for (std::size_t block = 0; block < length; block += kExactEvery) {
         for (std::size_t h = 0; h < kCount; ++h) {
             c[h] = std::cos(step[h] * static_cast<double>(block));

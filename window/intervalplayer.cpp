@@ -89,7 +89,7 @@ IntervalPlayer::Offer IntervalPlayer::offer(const calc::Answer &answer)
 void IntervalPlayer::play(const calc::Answer &answer)
 {
     const double sa = this->sa();
-    start({SoundId::Kind::Interval, answer.ratio, 0.0, sa},
+    start({SoundId::Kind::Interval, static_cast<double>(answer.ratio), 0.0, sa},
           [&] { return synth::playInterval(answer.ratio, sa, Player::kSampleRate); });
 }
 
@@ -97,9 +97,11 @@ void IntervalPlayer::playAgainstEqualTemperament(const calc::Answer &answer)
 {
     const double sa = this->sa();
     const double tempered = equalTemperedRatio(answer);
-    start({SoundId::Kind::AgainstEqualTemperament, answer.ratio, tempered, sa}, [&] {
-        return synth::playAgainstEqualTemperament(answer.ratio, tempered, sa, Player::kSampleRate);
-    });
+    start({SoundId::Kind::AgainstEqualTemperament, static_cast<double>(answer.ratio), tempered, sa},
+          [&] {
+              return synth::playAgainstEqualTemperament(answer.ratio, tempered, sa,
+                                                        Player::kSampleRate);
+          });
 }
 
 void IntervalPlayer::playSa(double frequency)
