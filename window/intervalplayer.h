@@ -77,6 +77,7 @@ private:
     double m_sa = 0.0;
     double m_reference = 0.0;
     QString m_notice; // to be said once in the words on an answer
+    // The sound made last (an interval's is about 400 KB), and what for.
     SoundId m_madeFor{};
     SoundOutput::Samples m_made;
 };
