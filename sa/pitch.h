@@ -6,6 +6,7 @@
 // Standard C++ only.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,13 +26,37 @@ inline constexpr double kHighestReference = 480.0;
 inline constexpr int kLowestOctave = 2;
 inline constexpr int kHighestOctave = 5;
 
-// The twelve notes of an octave from C, in scientific pitch notation.
+// The twelve notes of an octave from C, in scientific pitch notation: the
+// black keys spelt with sharps, and with flats.
 inline constexpr std::array<std::string_view, 12> kNotes = {
     "C", "C\u266f", "D", "D\u266f", "E", "F", "F\u266f", "G", "G\u266f", "A", "A\u266f", "B"};
+inline constexpr std::array<std::string_view, 12> kFlatNotes = {
+    "C", "D\u266d", "D", "E\u266d", "E", "F", "G\u266d", "G", "A\u266d", "A", "B\u266d", "B"};
 
 // The equal-tempered frequency of a note (0 for C to 11 for B) in an octave
 // (4 holds middle C), with A4 at `reference` Hz.
 double noteFrequency(int note, int octave, double reference);
+
+// The equal-tempered note nearest a pitch, and how far the pitch lies from it.
+struct NearestNote {
+    int note;     // 0 for C to 11 for B
+    int octave;   // scientific pitch notation: C4 is middle C, C0 about 16.35 Hz
+    double cents; // from -50 up to, not including, +50; + where the pitch is sharp of the note
+
+    // "C\u266f3": the note with a sharp where it is a black key, and its octave.
+    std::string name() const;
+    // "G\u266f3 +1.96 cents" with two decimals, "C\u266f3 +18 cents" with none.
+    std::string nameWithOffset(int decimals) const;
+};
+
+// The note nearest `frequency` with A4 at `reference` Hz, in any octave. A
+// pitch exactly halfway between two notes belongs to the upper one, 50 cents
+// flat of it. None unless both are finite and above 0.
+std::optional<NearestNote> nearestNote(double frequency, double reference);
+
+// A note (0 for C to 11 for B) as a musician reads it: "C\u266f/D\u266d" for
+// a black key, "C" for a white one.
+std::string noteNames(int note);
 
 // Whether a frequency may be Sa, and a reference pitch a reference.
 bool isSa(double frequency);
