@@ -56,10 +56,25 @@ Description describeEntry(std::string_view text)
         return description;
     }
     description.exact = exact.result();
-    const double cents = description.exact ? description.exact->cents : description.answer->cents;
+    const double cents = description.cents();
     description.near = nearRatios(cents);
     description.steps = equalSteps(cents);
+    description.shruti = nearestShruti(cents);
     return description;
+}
+
+double Description::cents() const
+{
+    if (exact)
+        return exact->cents;
+    return answer ? answer->cents : 0.0;
+}
+
+bool Description::saysExact() const { return exact && isMusical(*exact); }
+
+bool Description::saysNear() const
+{
+    return !near.empty() && !(exact && isNearRatio(exact->numerator, exact->denominator));
 }
 
 } // namespace calc

@@ -6,6 +6,7 @@
 #include "calc/exactratio.h"
 #include "calc/nearratios.h"
 #include "calc/reading.h"
+#include "calc/shrutis.h"
 
 #include <optional>
 #include <string_view>
@@ -35,6 +36,16 @@ struct Description {
     std::optional<ExactRatio> exact;
     std::vector<NearRatio> near;
     std::vector<EqualStep> steps;
+    std::optional<ShrutiMatch> shruti;
+
+    // The interval in cents as the words speak of it: the exact ratio's,
+    // else the answer's. 0 without an answer.
+    double cents() const;
+    // Whether the words give the exact ratio: only where it is musical.
+    bool saysExact() const;
+    // Whether the words list the near ratios: not where the exact ratio is
+    // simple enough to be one of them, nor where none lies near.
+    bool saysNear() const;
 };
 
 // The one reading of an entry that the window, the tests, the fuzzer and

@@ -205,13 +205,13 @@ std::optional<ExactRatio> ExactChain::result() const
 {
     if (m_outgrown || m_value.negative || m_value.numerator == 0)
         return std::nullopt;
-    ExactRatio exact{m_value.numerator,
-                     m_value.denominator,
-                     exactCents(m_value.numerator, m_value.denominator),
-                     false,
-                     {},
-                     0};
-    if (auto powers = primePowers(m_value.numerator, m_value.denominator)) {
+    return exactRatio(m_value.numerator, m_value.denominator);
+}
+
+ExactRatio exactRatio(std::uint64_t numerator, std::uint64_t denominator)
+{
+    ExactRatio exact{numerator, denominator, exactCents(numerator, denominator), false, {}, 0};
+    if (auto powers = primePowers(numerator, denominator)) {
         exact.factored = true;
         exact.factors = std::move(*powers);
         exact.primeLimit = 1;
@@ -219,6 +219,21 @@ std::optional<ExactRatio> ExactChain::result() const
             exact.primeLimit = std::max(exact.primeLimit, power.prime);
     }
     return exact;
+}
+
+std::optional<ExactRatio> exactQuotient(const ExactRatio &dividend, const ExactRatio &divisor)
+{
+    const auto quotient = combine({false, dividend.numerator, dividend.denominator}, '/',
+                                  {false, divisor.numerator, divisor.denominator});
+    if (!quotient)
+        return std::nullopt;
+    return exactRatio(quotient->numerator, quotient->denominator);
+}
+
+bool isMusical(const ExactRatio &exact)
+{
+    return (exact.factored && exact.primeLimit <= kMusicalPrimeLimit) ||
+           (exact.numerator <= kMusicalLargestTerm && exact.denominator <= kMusicalLargestTerm);
 }
 
 } // namespace calc

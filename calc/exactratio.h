@@ -35,6 +35,21 @@ struct ExactRatio {
     std::uint64_t primeLimit;
 };
 
+// n/d (in lowest terms, both above 0) with its cents and its primes.
+ExactRatio exactRatio(std::uint64_t numerator, std::uint64_t denominator);
+
+// One exact ratio divided by another, the interval from `divisor` up to
+// `dividend`; none where its terms outgrow 64 bits.
+std::optional<ExactRatio> exactQuotient(const ExactRatio &dividend, const ExactRatio &divisor);
+
+// Whether an exact ratio is one a musician would tune to or write down: its
+// primes at most 31, or its numerator and denominator both at most 10 000.
+// 1.259921 is 1259921/1000000, whose primes go to 1259921: as a ratio it says
+// nothing the near ratios do not say better.
+inline constexpr std::uint64_t kMusicalPrimeLimit = 31;
+inline constexpr std::uint64_t kMusicalLargestTerm = 10'000;
+bool isMusical(const ExactRatio &exact);
+
 // The exact value of an entry's terms, shown to it in order: every number
 // taken exactly and the chain evaluated by getval's rules (left to right, a
 // division by zero skipped), with every number, numerator and denominator on

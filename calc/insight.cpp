@@ -2,6 +2,7 @@
 #include "calc/insight.h"
 
 #include "calc/cents.h"
+#include "calc/shrutis.h"
 
 #include <array>
 #include <cmath>
@@ -24,61 +25,60 @@ struct JustInterval {
     std::int32_t numerator;
     std::int32_t denominator;
     std::string_view name;
-    std::string_view swara;  // empty where no shruti of the 22 lies there
-    std::string_view shruti; // "lower" or "higher" where two shrutis share the swara
 };
 
 // The 5-limit just intervals of the octave, with their chromatic neighbours,
 // the septimal intervals, the two commas, and the 22 shrutis; each interval
 // within the octave with its complement (2/1 over it) where that has a name.
-// A ratio below 1 is named as one of these, downward.
+// A ratio below 1 is named as one of these, downward. The swara of those
+// that are shrutis comes from the shrutis' own table.
 constexpr JustInterval kJustIntervals[] = {
-    {1, 1, "unison", "Sa", ""},
-    {81, 80, "syntonic comma", "", ""},
-    {531441, 524288, "Pythagorean comma", "", ""},
-    {25, 24, "just chromatic semitone", "", ""},
-    {135, 128, "greater chromatic semitone", "", ""},
-    {256, 243, "Pythagorean limma", "Komal Re", "lower"},
-    {16, 15, "just minor second", "Komal Re", ""},
-    {10, 9, "minor whole tone", "Re", "lower"},
-    {9, 8, "major whole tone", "Re", ""},
-    {8, 7, "septimal whole tone", "", ""},
-    {75, 64, "just augmented second", "", ""},
-    {7, 6, "septimal minor third", "", ""},
-    {32, 27, "Pythagorean minor third", "Komal Ga", "lower"},
-    {6, 5, "just minor third", "Komal Ga", ""},
-    {5, 4, "just major third", "Ga", ""},
-    {81, 64, "Pythagorean major third", "Ga", "higher"},
-    {32, 25, "just diminished fourth", "", ""},
-    {9, 7, "septimal major third", "", ""},
-    {4, 3, "just perfect fourth", "Ma", ""},
-    {27, 20, "acute fourth", "Ma", "higher"},
-    {25, 18, "classic augmented fourth", "", ""},
-    {7, 5, "septimal tritone", "", ""},
-    {45, 32, "just augmented fourth", "Tivra Ma", ""},
-    {729, 512, "Pythagorean augmented fourth", "Tivra Ma", "higher"},
-    {1024, 729, "Pythagorean diminished fifth", "", ""},
-    {64, 45, "just diminished fifth", "", ""},
-    {10, 7, "greater septimal tritone", "", ""},
-    {36, 25, "classic diminished fifth", "", ""},
-    {40, 27, "grave fifth", "", ""},
-    {3, 2, "just perfect fifth", "Pa", ""},
-    {14, 9, "septimal minor sixth", "", ""},
-    {25, 16, "just augmented fifth", "", ""},
-    {128, 81, "Pythagorean minor sixth", "Komal Dha", "lower"},
-    {8, 5, "just minor sixth", "Komal Dha", ""},
-    {5, 3, "just major sixth", "Dha", ""},
-    {27, 16, "Pythagorean major sixth", "Dha", "higher"},
-    {12, 7, "septimal major sixth", "", ""},
-    {128, 75, "just diminished seventh", "", ""},
-    {7, 4, "harmonic seventh", "", ""},
-    {16, 9, "Pythagorean minor seventh", "Komal Ni", "lower"},
-    {9, 5, "just minor seventh", "Komal Ni", ""},
-    {15, 8, "just major seventh", "Ni", ""},
-    {243, 128, "Pythagorean major seventh", "Ni", "higher"},
-    {48, 25, "just diminished octave", "", ""},
-    {160, 81, "grave octave", "", ""},
-    {2, 1, "octave", "Tar Sa", ""},
+    {1, 1, "unison"},
+    {81, 80, "syntonic comma"},
+    {531441, 524288, "Pythagorean comma"},
+    {25, 24, "just chromatic semitone"},
+    {135, 128, "greater chromatic semitone"},
+    {256, 243, "Pythagorean limma"},
+    {16, 15, "just minor second"},
+    {10, 9, "minor whole tone"},
+    {9, 8, "major whole tone"},
+    {8, 7, "septimal whole tone"},
+    {75, 64, "just augmented second"},
+    {7, 6, "septimal minor third"},
+    {32, 27, "Pythagorean minor third"},
+    {6, 5, "just minor third"},
+    {5, 4, "just major third"},
+    {81, 64, "Pythagorean major third"},
+    {32, 25, "just diminished fourth"},
+    {9, 7, "septimal major third"},
+    {4, 3, "just perfect fourth"},
+    {27, 20, "acute fourth"},
+    {25, 18, "classic augmented fourth"},
+    {7, 5, "septimal tritone"},
+    {45, 32, "just augmented fourth"},
+    {729, 512, "Pythagorean augmented fourth"},
+    {1024, 729, "Pythagorean diminished fifth"},
+    {64, 45, "just diminished fifth"},
+    {10, 7, "greater septimal tritone"},
+    {36, 25, "classic diminished fifth"},
+    {40, 27, "grave fifth"},
+    {3, 2, "just perfect fifth"},
+    {14, 9, "septimal minor sixth"},
+    {25, 16, "just augmented fifth"},
+    {128, 81, "Pythagorean minor sixth"},
+    {8, 5, "just minor sixth"},
+    {5, 3, "just major sixth"},
+    {27, 16, "Pythagorean major sixth"},
+    {12, 7, "septimal major sixth"},
+    {128, 75, "just diminished seventh"},
+    {7, 4, "harmonic seventh"},
+    {16, 9, "Pythagorean minor seventh"},
+    {9, 5, "just minor seventh"},
+    {15, 8, "just major seventh"},
+    {243, 128, "Pythagorean major seventh"},
+    {48, 25, "just diminished octave"},
+    {160, 81, "grave octave"},
+    {2, 1, "octave"},
 };
 
 std::string octaves(std::int64_t count)
@@ -102,10 +102,8 @@ std::string westernName(std::int64_t steps)
     return name;
 }
 
-// The swara that `step` semitones from Sa reach, with its register: Mandra
-// an octave below the middle one and Ati-mandra two below, Tar and Ati-tar
-// above. Beyond those the swara stands alone; the Western name counts the
-// octaves.
+} // namespace
+
 std::string swaraName(std::int64_t step)
 {
     const std::int64_t degree = ((step % 12) + 12) % 12;
@@ -119,34 +117,49 @@ std::string swaraName(std::int64_t step)
     return name;
 }
 
-// "5/4 just major third (Ga)", "27/16 Pythagorean major sixth (Dha, higher
-// shruti)"; below Sa, "2/3 just perfect fifth downward" (the line on equal
-// temperament names the swara it reaches).
-std::string justLine(float ratio)
+namespace {
+
+// The just interval whose ratio value, or whose inverse's, is `ratio`.
+const JustInterval *justIntervalOf(float ratio)
 {
     const bool downward = ratio < 1.0f;
     for (const JustInterval &just : kJustIntervals) {
         const double up =
             static_cast<double>(just.numerator) / static_cast<double>(just.denominator);
-        if (static_cast<float>(downward ? 1.0 / up : up) != ratio)
-            continue;
-        std::string line =
-            downward ? std::to_string(just.denominator) : std::to_string(just.numerator);
-        line += '/';
-        line += downward ? std::to_string(just.numerator) : std::to_string(just.denominator);
-        line += ' ';
-        line += just.name;
-        if (downward)
-            return line + " downward";
-        if (!just.swara.empty()) {
-            line += " (" + std::string(just.swara);
-            if (!just.shruti.empty())
-                line += ", " + std::string(just.shruti) + " shruti";
-            line += ")";
-        }
-        return line;
+        if (static_cast<float>(downward ? 1.0 / up : up) == ratio)
+            return &just;
     }
-    return {};
+    return nullptr;
+}
+
+// "5/4 just major third (Ga, lower shruti)", "3/2 just perfect fifth (Pa)";
+// below Sa, "2/3 just perfect fifth downward" (the line on equal temperament
+// names the swara it reaches).
+std::string justLine(float ratio)
+{
+    const JustInterval *just = justIntervalOf(ratio);
+    if (just == nullptr)
+        return {};
+    const bool downward = ratio < 1.0f;
+    std::string line =
+        downward ? std::to_string(just->denominator) : std::to_string(just->numerator);
+    line += '/';
+    line += downward ? std::to_string(just->numerator) : std::to_string(just->denominator);
+    line += ' ';
+    line += just->name;
+    if (downward)
+        return line + " downward";
+    const auto numerator = static_cast<std::uint64_t>(just->numerator);
+    const auto denominator = static_cast<std::uint64_t>(just->denominator);
+    if (const std::optional<Shruti> shruti = shrutiOf(numerator, denominator)) {
+        line += " (" + std::string(shruti->swara);
+        if (!shruti->place.empty())
+            line += ", " + std::string(shruti->place) + " shruti";
+        line += ")";
+    } else if (numerator == 2 && denominator == 1) {
+        line += " (Tar Sa)";
+    }
+    return line;
 }
 
 } // namespace
@@ -169,5 +182,26 @@ std::string intervalInsight(double cents, float ratio)
 }
 
 int nearestStep(double cents) { return static_cast<int>(std::lround(cents / 100.0)); }
+
+std::string justIntervalName(float ratio)
+{
+    const JustInterval *just = justIntervalOf(ratio);
+    if (just == nullptr)
+        return {};
+    return std::string(just->name) + (ratio < 1.0f ? " downward" : "");
+}
+
+std::string justIntervalName(std::uint64_t numerator, std::uint64_t denominator)
+{
+    const bool downward = numerator < denominator;
+    const std::uint64_t above = downward ? denominator : numerator;
+    const std::uint64_t below = downward ? numerator : denominator;
+    for (const JustInterval &just : kJustIntervals) {
+        if (static_cast<std::uint64_t>(just.numerator) == above &&
+            static_cast<std::uint64_t>(just.denominator) == below)
+            return std::string(just.name) + (downward ? " downward" : "");
+    }
+    return {};
+}
 
 } // namespace calc

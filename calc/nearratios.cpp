@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -38,6 +39,16 @@ const std::vector<OddRatio> &oddRatios()
         return all;
     }();
     return ratios;
+}
+
+std::uint64_t oddPart(std::uint64_t x)
+{
+    return x == 0 ? 0 : x >> static_cast<unsigned>(std::countr_zero(x));
+}
+
+bool isOddPart(std::uint64_t x)
+{
+    return std::find(kOddParts.begin(), kOddParts.end(), x) != kOddParts.end();
 }
 
 struct Candidate {
@@ -76,6 +87,16 @@ std::vector<NearRatio> nearRatios(double cents)
     for (std::size_t i = 0; i < found.size() && i < NearRule::kMaxListed; ++i)
         listed.push_back(found[i].ratio);
     return listed;
+}
+
+bool isNearRatio(std::uint64_t numerator, std::uint64_t denominator)
+{
+    if (numerator == 0 || denominator == 0 || !isOddPart(oddPart(numerator)) ||
+        !isOddPart(oddPart(denominator)))
+        return false;
+    const double cents = 1200.0 * (std::log2(static_cast<double>(numerator)) -
+                                   std::log2(static_cast<double>(denominator)));
+    return std::fabs(cents) <= NearRule::kMaxCents + 1e-9;
 }
 
 } // namespace calc

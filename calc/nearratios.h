@@ -33,4 +33,9 @@ struct NearRule {
 // need a power of two beyond any instrument's range.
 std::vector<NearRatio> nearRatios(double cents);
 
+// Whether n/d (in lowest terms) is one of the ratios that nearRatios lists
+// when they lie near enough: simple already, so that no other ratio near it
+// says more.
+bool isNearRatio(std::uint64_t numerator, std::uint64_t denominator);
+
 } // namespace calc

@@ -20,6 +20,8 @@ void ReadingRecorder::skipTextUpTo(std::size_t upTo)
 
 void ReadingRecorder::add(const Term &term)
 {
+    if (term.op == '\0')
+        m_reading.nothingRead = term.begin == term.end;
     if (term.op != '\0') {
         skipTextUpTo(term.at);
         m_readUpTo = term.at + 1;

@@ -30,6 +30,9 @@ struct Reading {
     std::string readAs;
     // What was passed over, in the order of the text.
     std::vector<Skip> skips;
+    // The text does not begin with a number ("abc", "Pa 3/2"): whatever
+    // follows multiplies 0, and nothing of it makes the value.
+    bool nothingRead = false;
 };
 
 // Builds the Reading of a text from its terms, shown to it in order.

@@ -86,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"NothingToRead", "", "0", {}}),
     caseName<ReadingCase>);
 
+// A text that does not begin with a number is read as nothing at all,
+// whatever follows: there is nothing to say it was read as.
+TEST(ReadingNothing, OnlyWhereNoNumberBegins)
+{
+    for (const auto &[text, nothingRead] :
+         {std::pair{"abc", true}, std::pair{"Pa 3/2", true}, std::pair{"/4", true},
+          std::pair{"", true}, std::pair{"(3/2)", true}, std::pair{"3/2", false},
+          std::pair{" 3/2", false}, std::pair{"3/2 4/3", false}, std::pair{"3*abc", false},
+          std::pair{"1,5", false}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(calc::readEntry(text).nothingRead, nothingRead);
+    }
+}
+
 // ---- Why there is no answer ----
 
 struct NoAnswerCase {
@@ -208,6 +222,50 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"ChainOutgrows64Bits", "4294967296*4294967296/3", "", "", {}, 0},
         ExactCase{"LongFractionBeyond64Bits", "1.00000000000000000001", "", "", {}, 0}),
     caseName<ExactCase>);
+
+// ---- Which of it the words say ----
+
+struct QuietCase {
+    const char *name;
+    std::string text;
+    bool saysExact; // only a musical exact ratio
+    bool saysNear;  // not where the exact ratio is simple already
+};
+
+void PrintTo(const QuietCase &c, std::ostream *out) { *out << '"' << c.text << '"'; }
+
+class QuietWords : public testing::TestWithParam<QuietCase>
+{
+};
+
+TEST_P(QuietWords, SayOnlyWhatHelps)
+{
+    const QuietCase &c = GetParam();
+    const calc::Description description = calc::describeEntry(c.text);
+    ASSERT_TRUE(description.answer);
+    EXPECT_EQ(description.saysExact(), c.saysExact);
+    EXPECT_EQ(description.saysNear(), c.saysNear);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, QuietWords,
+    testing::Values(QuietCase{"Fifth", "3/2", true, false},
+                    QuietCase{"Ditone", "81/64", true, false},
+                    QuietCase{"AugmentedFourth", "45/32", true, false},
+                    QuietCase{"HarmonicSeventh", "7/4", true, false},
+                    QuietCase{"SevenOctaves", "128", true, false},
+                    QuietCase{"OddPartAbove81", "256/243", true, true},
+                    QuietCase{"SeventeenIsBeyondTheNearRule", "17/16", true, true},
+                    QuietCase{"ThirtyOneLimit", "31/16", true, true},
+                    QuietCase{"ThirtySevenIsWithinTenThousand", "37/32", true, true},
+                    QuietCase{"LargeTermsButFiveLimit", "1e6", true, false},
+                    QuietCase{"TermsAtTenThousand", "10000/9999", true, true},
+                    QuietCase{"TermAboveTenThousand", "10007/10000", false, true},
+                    QuietCase{"EqualTemperedThird", "1.259921", false, true},
+                    QuietCase{"EqualTemperedSemitone", "1.0594630943592953", false, true},
+                    QuietCase{"PrimesBeyondAQuickSearch", "18446743979220271189/3", false, false},
+                    QuietCase{"NoExactRatio", "1.00000000000000000001*3/2", false, true}),
+    caseName<QuietCase>);
 
 // ---- Near ratios ----
 

@@ -60,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         InsightCase{"OctaveDown", "1/2",
                     "1/2 octave downward\n"
                     "Mandra Sa \u00b7 octave below, +0.00 cents from equal temperament"},
-        InsightCase{"NinthDown", "4/9",
-                    "Ati-mandra Komal Ni \u00b7 major second + 1 octave below, -3.91 cents from equal "
-                    "temperament"},
+        InsightCase{
+            "NinthDown", "4/9",
+            "Ati-mandra Komal Ni \u00b7 major second + 1 octave below, -3.91 cents from equal "
+            "temperament"},
         InsightCase{"NearestStepRoundsUp", "1.0294",
                     "Komal Re \u00b7 minor second, -49.84 cents from equal temperament"},
         InsightCase{"TritoneSeptimal", "7/5",
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsightCase{"TwoOctavesDown", "1/4",
                     "Ati-mandra Sa \u00b7 2 octaves below, +0.00 cents from equal temperament"},
         InsightCase{"JustThirdTypedAsAChain", "5/2/2",
-                    "5/4 just major third (Ga)\n"
+                    "5/4 just major third (Ga, lower shruti)\n"
                     "Ga \u00b7 major third, -13.69 cents from equal temperament"}),
     caseName);
 
