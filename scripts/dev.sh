@@ -3,8 +3,8 @@
 #   bash scripts/dev.sh run    starts Veltrane
 #   bash scripts/dev.sh test   runs every test: the everyday build, the
 #                              sanitizer build, clang-tidy and a bounded fuzz run
-#   bash scripts/dev.sh bench [calc|synth|keys|startup|sound]
-#                              runs the benchmarks (all five by default)
+#   bash scripts/dev.sh bench [calc|synth|pitch|keys|startup|sound]
+#                              runs the benchmarks (all six by default)
 # Works as root, or as a user who may sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,12 +73,13 @@ bench)
     build default
     case "${2:-all}" in calc | all) build/bench/calc_bench ;; esac
     case "${2:-all}" in synth | all) build/bench/synth_bench ;; esac
+    case "${2:-all}" in pitch | all) build/bench/pitch_bench ;; esac
     case "${2:-all}" in keys | all) QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench ;; esac
     case "${2:-all}" in startup | all) bash bench/startup.sh 20 ;; esac
     case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
     ;;
 *)
-    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|keys|startup|sound]" >&2
+    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|keys|startup|sound]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,274 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "pitch/tracker.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+namespace pitch {
+
+namespace {
+
+// Below this loudness (mean square; -70 dB below full scale) nothing is
+// heard: a microphone's own hiss lies about there.
+constexpr double kSilence = 1e-7;
+// How periodic the first look must find the sound to start a note, and to
+// keep a note that the refiner cannot yet read.
+constexpr double kStartNote = 0.8;
+// How periodic the first look must find the sound for its own reading to
+// stand before the refiner has enough of the note.
+constexpr double kSureAtOnce = 0.9;
+// How alike the refiner's two frames must be: noise and breath fall far
+// below it, a sung tone with a drone 12 dB under it stays above.
+constexpr double kFramesAlike = 0.8;
+// Further from the note than this, the first look has found another note.
+constexpr double kOtherNote = 50.0;
+// A refined period further than this from its guess is a false match.
+constexpr double kRefinedAway = 30.0;
+// Readings in a row that may miss a note before it is taken as ended (a
+// crack in the voice, a consonant).
+constexpr int kMissesAllowed = 3;
+// A note's first reading from the refiner comes after this much of it
+// (a tenth of a second at the lowest pitch), its best after the longer span.
+constexpr double kShortestFrame = 0.010;
+constexpr double kTargetSpan = 0.050;
+constexpr double kFramePeriods = 2.2;
+constexpr std::size_t kFrameStep = 64;
+// At most this many periods between the frames: a guess that misses by a
+// tenth of a semitone (a vibrato moves that far in a reading) is still
+// less than half a period out over them.
+constexpr std::size_t kMostPeriods = 32;
+// The readout averages this much of a note.
+constexpr double kAverageSpan = 0.5;
+// The DC blocker's corner: far below any pitch read, so that it shifts no
+// phase between frames a few periods apart.
+constexpr double kDcCorner = 20.0;
+
+double cents(double frequency) { return 1200.0 * std::log2(frequency); }
+
+std::size_t powerOfTwoFrom(std::size_t n)
+{
+    std::size_t size = 1;
+    while (size < n)
+        size *= 2;
+    return size;
+}
+
+} // namespace
+
+Tracker::Tracker(double sampleRate)
+    : m_rate(sampleRate)
+    , m_hop(static_cast<std::size_t>(std::lround(sampleRate / kReadingsPerSecond)))
+    , m_block(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(sampleRate / 1000.0))))
+    , m_shortestFrame(static_cast<std::size_t>(std::ceil(kShortestFrame * sampleRate)))
+    , m_targetSpan(static_cast<std::size_t>(std::ceil(kTargetSpan * sampleRate)))
+    , m_longestPeriod(sampleRate / kLowest)
+    , m_silence(kSilence)
+    , m_dcPole(1.0 - 2.0 * std::numbers::pi * kDcCorner / sampleRate)
+    , m_finder(powerOfTwoFrom(static_cast<std::size_t>(2.0 * sampleRate / kLowest) + 4),
+               sampleRate / kHighest, sampleRate / kLowest)
+    , m_refiner(static_cast<std::size_t>(std::ceil(kFramePeriods * sampleRate / kLowest)),
+                sampleRate / kLowest)
+    , m_average(static_cast<std::size_t>(kAverageSpan * kReadingsPerSecond) + 2, kAverageSpan)
+{
+    assert(sampleRate >= 8000.0);
+    const auto longestFrame =
+        static_cast<std::size_t>(std::ceil(kFramePeriods * m_longestPeriod)) + kFrameStep;
+    m_keep = std::max(m_finder.window(), std::max(longestFrame, m_targetSpan) +
+                                             static_cast<std::size_t>(std::ceil(m_longestPeriod)) +
+                                             m_hop);
+    m_history.assign(2 * m_keep, 0.0);
+    m_blockEnergy.assign(m_keep / m_block + 2, 0.0);
+    reset();
+}
+
+void Tracker::reset()
+{
+    // Silence before the first sample: every look back finds samples there.
+    std::fill(m_history.begin(), m_history.end(), 0.0);
+    std::fill(m_blockEnergy.begin(), m_blockEnergy.end(), 0.0);
+    m_filled = m_keep;
+    m_fed = m_keep;
+    m_blocksDone = m_keep / m_block;
+    m_blockSum = 0.0;
+    m_inBlock = 0;
+    m_sinceReading = 0;
+    m_dcIn = 0.0;
+    m_dcOut = 0.0;
+    endNote();
+}
+
+bool Tracker::take(float sample)
+{
+    // A DC blocker: a microphone's offset would otherwise count as a
+    // correlation at every lag.
+    const auto in = static_cast<double>(sample);
+    const double out = in - m_dcIn + m_dcPole * m_dcOut;
+    m_dcIn = in;
+    m_dcOut = out;
+    if (m_filled == m_history.size()) {
+        std::copy(m_history.end() - static_cast<std::ptrdiff_t>(m_keep), m_history.end(),
+                  m_history.begin());
+        m_filled = m_keep;
+    }
+    m_history[m_filled++] = out;
+    ++m_fed;
+    m_blockSum += out * out;
+    if (++m_inBlock == m_block) {
+        m_blockEnergy[m_blocksDone % m_blockEnergy.size()] = m_blockSum;
+        ++m_blocksDone;
+        m_blockSum = 0.0;
+        m_inBlock = 0;
+    }
+    if (++m_sinceReading < m_hop)
+        return false;
+    m_sinceReading = 0;
+    return true;
+}
+
+std::span<const double> Tracker::lastSamples(std::size_t count) const
+{
+    assert(count <= m_filled);
+    return {m_history.data() + (m_filled - count), count};
+}
+
+double Tracker::recentEnergy(std::size_t blocks) const
+{
+    blocks = std::clamp<std::size_t>(blocks, 1, m_blockEnergy.size() - 1);
+    double sum = 0.0;
+    for (std::size_t i = 1; i <= blocks; ++i)
+        sum += m_blockEnergy[(m_blocksDone - i) % m_blockEnergy.size()];
+    return sum / static_cast<double>(blocks * m_block);
+}
+
+std::uint64_t Tracker::onset(double period) const
+{
+    // Back from now, one period's energy at a time (a period of a steady tone
+    // always holds the same energy), to where it falls below a tenth of the
+    // latest period's: the note began after that.
+    const std::size_t size = m_blockEnergy.size();
+    const auto width = std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::ceil(period / static_cast<double>(m_block))));
+    double sum = 0.0;
+    for (std::size_t i = 1; i <= width; ++i)
+        sum += m_blockEnergy[(m_blocksDone - i) % size];
+    const double latest = sum;
+    std::size_t back = 1; // the window is blocks back .. back + width - 1 before now
+    while (back + width < size - 1 && sum >= 0.1 * latest) {
+        sum -= m_blockEnergy[(m_blocksDone - back) % size];
+        sum += m_blockEnergy[(m_blocksDone - back - width) % size];
+        ++back;
+    }
+    // The window ending `back - 1` blocks before the last whole block holds
+    // next to nothing of the note; the samples not yet in a block are newer.
+    return m_fed - m_inBlock - (back - 1) * m_block;
+}
+
+void Tracker::endNote()
+{
+    m_inNote = false;
+    m_misses = 0;
+    m_otherNote = 0;
+    m_average.clear();
+}
+
+Reading Tracker::read()
+{
+    Reading reading;
+    reading.time = static_cast<double>(m_fed - m_keep) / m_rate;
+    const std::size_t window = m_finder.window();
+    if (recentEnergy(window / m_block) < m_silence) {
+        endNote();
+        return reading;
+    }
+    // A sound that has just stopped leaves its tail in the frames: what is
+    // left is not a pitch to read, and the frames no longer match.
+    const double period = m_inNote ? m_period : m_longestPeriod;
+    const auto periodBlocks =
+        static_cast<std::size_t>(std::ceil(period / static_cast<double>(m_block))) + 1;
+    if (recentEnergy(periodBlocks) < 0.1 * recentEnergy(4 * periodBlocks)) {
+        endNote();
+        return reading;
+    }
+
+    const Period coarse = m_finder.find(lastSamples(window));
+    reading.clarity = coarse.clarity;
+    const bool startsNote = coarse.samples > 0.0 && coarse.clarity >= kStartNote;
+    if (!m_inNote) {
+        if (!startsNote)
+            return reading;
+        m_inNote = true;
+        m_period = coarse.samples;
+        m_noteStart = onset(coarse.samples);
+        m_misses = 0;
+        m_otherNote = 0;
+        m_average.clear();
+    } else if (startsNote && std::abs(cents(m_period / coarse.samples)) > kOtherNote) {
+        // Another note, once two looks agree: a single look can catch the
+        // slide between two notes.
+        if (++m_otherNote >= 2) {
+            m_period = coarse.samples;
+            // Sung on without a break, the note began about when the
+            // first look's window came to hold more of it than of the last.
+            m_noteStart = std::max(onset(coarse.samples), m_fed - window / 2);
+            m_otherNote = 0;
+            m_misses = 0;
+            m_average.clear();
+        }
+    } else {
+        m_otherNote = 0;
+    }
+
+    const double available = static_cast<double>(m_fed - m_noteStart);
+    // Frames in steps of a frame step, so that a vibrato seldom changes their
+    // length (and their window must be made anew).
+    const auto frame =
+        std::max(m_shortestFrame,
+                 (static_cast<std::size_t>(std::ceil(kFramePeriods * m_period)) + kFrameStep - 1) /
+                     kFrameStep * kFrameStep);
+    // The frames and the lag between them: as long as the note so far allows,
+    // up to the target span, or the shortest at which a low note can be read.
+    const double span =
+        std::min(available, std::max(static_cast<double>(m_targetSpan),
+                                     static_cast<double>(frame) + std::ceil(m_period) + 2.0));
+    const double room = span - static_cast<double>(frame) - 2.0;
+    const std::size_t periods =
+        room >= m_period ? std::min(kMostPeriods, static_cast<std::size_t>(room / m_period)) : 0;
+    if (periods == 0) {
+        // Too little of the note yet for the refiner: the first look's
+        // reading stands if it is sure of it.
+        if (!startsNote || coarse.clarity < kSureAtOnce)
+            return reading;
+        m_period = coarse.samples;
+        reading.pitched = true;
+        reading.frequency = m_rate / coarse.samples;
+        reading.steady =
+            m_average.empty() ? reading.frequency : std::exp2(m_average.cents() / 1200.0);
+        return reading;
+    }
+
+    const auto lag = static_cast<std::size_t>(std::lround(static_cast<double>(periods) * m_period));
+    const Refined refined =
+        m_refiner.refine(lastSamples(frame + lag + 1), m_period, frame, periods);
+    if (refined.samples <= 0.0 || refined.clarity < kFramesAlike ||
+        std::abs(cents(refined.samples / m_period)) > kRefinedAway) {
+        if (++m_misses > kMissesAllowed)
+            endNote();
+        return reading;
+    }
+    m_misses = 0;
+    m_period = refined.samples;
+    reading.pitched = true;
+    reading.clarity = refined.clarity;
+    reading.frequency = m_rate / refined.samples;
+    // A reading's variance falls as its frame lengthens and as the square of
+    // the lag between the frames.
+    const auto spread = static_cast<double>(lag);
+    m_average.add(reading.time, cents(reading.frequency),
+                  static_cast<double>(frame) * spread * spread);
+    reading.steady = std::exp2(m_average.cents() / 1200.0);
+    return reading;
+}
+
+} // namespace pitch
