@@ -1,5 +1,6 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "pitch/tracker.h"
+#include "synth/tanpura.h"
 #include "tests/pitch/signals.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,35 @@ TEST(Blocks, AnySizeGivesTheSameReadings)
         }
     }
     EXPECT_EQ(expected.size(), samples.size() / 480) << "a reading every hundredth of a second";
+}
+
+// Singing against the drone: a microphone takes in the tanpura from the
+// loudspeakers too, 12 dB below the voice. The voice's pitch is the one read,
+// whichever swara it sings, even those whose harmonics the drone shares.
+TEST(Drone, TheSungPitchIsRead)
+{
+    constexpr double kSa = 138.59; // C#3
+    constexpr double kSeconds = 8.0;
+    synth::Tanpura tanpura(kRate);
+    tanpura.setTuning({kSa, synth::FirstString::Pa, 4.0, 0.5});
+    std::vector<float> drone(static_cast<std::size_t>(kSeconds * kRate));
+    tanpura.render(drone.data(), drone.size());
+    const double droneLevel = signals::rmsOf(drone);
+    // Each swara a little off its just place, as a singer is.
+    for (const double cents : {3.0, 207.0, 380.0, 505.0, 698.0, 890.0, 1094.0, 1204.0, -497.0}) {
+        SCOPED_TRACE(cents);
+        const double sung = kSa * std::exp2(cents / 1200.0);
+        std::vector<float> samples = signals::tone(signals::vibrato(sung, 8.0, 5.0),
+                                                   signals::voice(0.5), kSeconds, kRate, 61);
+        const double gain = signals::rmsOf(samples) / droneLevel * std::pow(10.0, -12.0 / 20.0);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<float>(static_cast<double>(samples[i]) +
+                                            gain * static_cast<double>(drone[i]));
+        signals::addNoise(samples, 30.0, 67);
+        const auto readout = errors(readAll(samples), 0.5, kSeconds - 0.05, sung, true);
+        EXPECT_LE(quantile(readout, 0.5), 3.0);
+        EXPECT_LE(quantile(readout, 0.95), 10.0);
+    }
 }
 
 struct QuietCase {
