@@ -29,13 +29,20 @@ public:
     void inverse(std::span<const std::complex<double>> spectrum, std::span<double> signal);
 
 private:
-    // A complex transform of half the size in place: the real one packs
-    // even and odd samples into one complex signal.
+    // A complex transform of half the size, in place on m_real and m_imaginary:
+    // the real one packs even and odd samples into one complex signal.
     void transform(bool inverse);
 
     std::size_t m_size;
-    std::vector<std::complex<double>> m_work;   // size / 2
-    std::vector<std::complex<double>> m_turns;  // e^(-2 pi i k / (size / 2))
+    // The complex signal, its real and imaginary parts apart: the butterflies
+    // then work on plain numbers, which a compiler keeps in registers.
+    std::vector<double> m_real;
+    std::vector<double> m_imaginary;
+    // The turns of each stage of the complex transform, one stage after the
+    // other (a stage of span 2h takes h of them, from h - 1 on), so that a
+    // stage reads them in order.
+    std::vector<double> m_cos;
+    std::vector<double> m_sin;
     std::vector<std::complex<double>> m_unpack; // e^(-2 pi i k / size)
     std::vector<std::size_t> m_reversed;        // bit-reversed positions
 };
