@@ -1,14 +1,8 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/pulseoutput.h"
 
-#include "veltrane_config.h"
-
-#include <QCoreApplication>
 #include <QMetaObject>
 
-#include <pulse/pulseaudio.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -22,162 +16,148 @@ namespace {
 // however busy the machine.
 constexpr pa_usec_t kLatencyMicroseconds = 20'000;
 
-// Holds the library's lock for a scope.
-class Locked
-{
-public:
-    explicit Locked(pa_threaded_mainloop *loop)
-        : m_loop(loop)
-    {
-        pa_threaded_mainloop_lock(m_loop);
-    }
-    ~Locked() { pa_threaded_mainloop_unlock(m_loop); }
-    Locked(const Locked &) = delete;
-    Locked &operator=(const Locked &) = delete;
-
-private:
-    pa_threaded_mainloop *m_loop;
-};
+// How long the server may take from play() to a stream it has started. A
+// running server takes a few milliseconds, a busy machine's a few hundred; a
+// server that takes longer than this is not answering at all (it hangs, or
+// is stopped), and the user hears nothing and would wait in vain.
+constexpr pa_usec_t kDeadlineMicroseconds = 2'000'000;
 
 } // namespace
 
 // One sound, from play() until its stream ends. Shared by the Qt thread and
 // the library's, always under the library's lock.
 struct PulseOutput::Play {
-    PulseOutput *output;
-    quint64 generation;
+    enum class State {
+        Waiting,  // for the connection, or for an earlier stream to go
+        Starting, // its stream is on its way to the server
+        Playing,  // the server has started its stream
+        Finished, // played to its end, stopped or failed
+    };
+
+    PulseOutput *output = nullptr;
+    quint64 generation = 0;
     Samples samples;
-    pa_sample_spec spec;
-    std::function<void(const QString &)> failed;
+    pa_sample_spec spec{};
+    Failed failed;
+    State state = State::Waiting;
     pa_stream *stream = nullptr;
     pa_operation *drain = nullptr; // waiting for the server to play the end
     std::size_t written = 0;       // bytes given to the server
     bool told = false;             // a failure has been told
+    PulseDeadline deadline;        // for the server to start the stream
 
     static void write(pa_stream *stream, std::size_t room, void *self);
     static void drained(pa_stream *stream, int success, void *self);
     static void stateChanged(pa_stream *stream, void *self);
 };
 
-PulseOutput::PulseOutput() = default;
+PulseOutput::PulseOutput()
+    : m_connection("veltrane-play", *this)
+{}
 
 PulseOutput::~PulseOutput()
 {
-    stop();
-    if (!m_loop)
+    if (!m_connection.loop())
         return;
-    {
-        Locked locked(m_loop);
-        if (m_context) {
-            pa_context_set_state_callback(m_context, nullptr, nullptr);
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
-        }
-    }
-    pa_threaded_mainloop_stop(m_loop);
-    pa_threaded_mainloop_free(m_loop);
+    const PulseLock locked(m_connection.loop());
+    if (m_play)
+        endStream(*m_play);
+    m_play.reset();
+    // The streams still on their way out go with the connection, while this
+    // object, which their callbacks reach, is whole.
+    m_connection.drop();
 }
 
-void PulseOutput::play(Samples samples, int sampleRate, std::function<void(const QString &)> failed)
+void PulseOutput::play(Samples samples, int sampleRate, Failed failed)
 {
     stop();
-    auto play = std::make_shared<Play>();
+    auto play = std::make_unique<Play>();
     play->output = this;
     play->generation = m_generation;
     play->spec = {PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate), 1};
     play->samples = std::move(samples);
     play->failed = std::move(failed);
-
-    if (!m_loop) {
-        m_loop = pa_threaded_mainloop_new();
-        if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
-            QMetaObject::invokeMethod(
-                this, [failed = play->failed] { failed(tr("No sound output found")); },
-                Qt::QueuedConnection);
-            if (m_loop)
-                pa_threaded_mainloop_free(m_loop);
-            m_loop = nullptr;
-            return;
-        }
+    if (!m_connection.start()) {
+        play->told = true;
+        QMetaObject::invokeMethod(
+            &m_teller,
+            [this, generation = play->generation, failed = play->failed] {
+                if (generation == m_generation)
+                    failed(SoundFailure::NoOutput);
+            },
+            Qt::QueuedConnection);
+        return;
     }
-    Locked locked(m_loop);
-    m_play = play;
-    if (!connectToServer())
-        fail(*play, tr("No sound output found"));
-    else
-        startWaitingPlay(); // or once the connection is ready, or the last stream gone
+    const PulseLock locked(m_connection.loop());
+    m_play = std::move(play);
+    if (!m_connection.connect() ||
+        !m_play->deadline.start(m_connection, kDeadlineMicroseconds, &PulseOutput::deadlinePassed,
+                                m_play.get())) {
+        fail(*m_play, SoundFailure::NoOutput);
+        return;
+    }
+    startWaitingPlay(); // or once the connection is ready, or the last stream gone
 }
 
 void PulseOutput::stop()
 {
     ++m_generation;
-    if (!m_loop)
+    if (!m_connection.loop())
         return;
-    Locked locked(m_loop);
+    const PulseLock locked(m_connection.loop());
     if (m_play)
         endStream(*m_play);
     m_play.reset();
 }
 
-bool PulseOutput::connectToServer()
+void PulseOutput::connectionReady() { startWaitingPlay(); }
+
+void PulseOutput::connectionLost()
 {
-    if (m_context && PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
-        return true;
-    if (m_context) { // failed or ended: never used again
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_unref(m_context);
-    }
-    pa_proplist *properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Veltrane");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, VELTRANE_APP_ID);
-    m_context =
-        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), "Veltrane", properties);
-    pa_proplist_free(properties);
-    if (!m_context)
-        return false;
-    pa_context_set_state_callback(m_context, &PulseOutput::contextStateChanged, this);
-    // A server that is not running is not started for a sound.
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_unref(m_context);
-        m_context = nullptr;
-        return false;
-    }
-    return true;
+    // The streams on the connection fail with it, those on their way out
+    // too, which releases them. A play that has finished has nothing left
+    // to lose.
+    if (!m_play || m_play->state == Play::State::Finished)
+        return;
+    Play &play = *m_play;
+    fail(play, play.state == Play::State::Playing && play.written > 0 ? SoundFailure::CutOff
+                                                                      : SoundFailure::NoOutput);
+    endStream(play);
 }
 
-void PulseOutput::contextStateChanged(pa_context *context, void *output)
+void PulseOutput::deadlinePassed(void *self)
 {
-    auto *self = static_cast<PulseOutput *>(output);
-    if (context != self->m_context || !self->m_play)
+    auto &play = *static_cast<Play *>(self);
+    if (play.state == Play::State::Playing || play.state == Play::State::Finished)
         return;
-    Play &play = *self->m_play;
-    switch (pa_context_get_state(context)) {
-    case PA_CONTEXT_READY:
-        self->startWaitingPlay();
-        break;
-    case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        self->fail(play, play.written > 0 ? tr("The sound was cut off: the sound server went away")
-                                          : tr("No sound output found"));
-        self->endStream(play);
-        break;
-    default:
-        break;
-    }
+    PulseOutput &output = *play.output;
+    output.fail(play, SoundFailure::NoAnswer);
+    output.endStream(play);
+    // A connection to a server that does not answer is of no more use: the
+    // stream stuck on it goes with it, and the next play connects afresh.
+    output.m_connection.drop();
+}
+
+void PulseOutput::startWaitingPlay()
+{
+    Play *play = m_play.get();
+    if (play && play->state == Play::State::Waiting && m_ending == 0 && m_connection.isReady())
+        startStream(*play);
 }
 
 void PulseOutput::startStream(Play &play)
 {
     pa_proplist *properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-    play.stream =
-        pa_stream_new_with_proplist(m_context, "Interval", &play.spec, nullptr, properties);
+    play.stream = pa_stream_new_with_proplist(m_connection.context(), "Interval", &play.spec,
+                                              nullptr, properties);
     pa_proplist_free(properties);
     if (!play.stream) {
-        fail(play, tr("No sound output found"));
+        fail(play, SoundFailure::NoOutput);
+        endStream(play);
         return;
     }
+    play.state = Play::State::Starting;
     pa_stream_set_state_callback(play.stream, &Play::stateChanged, &play);
     pa_stream_set_write_callback(play.stream, &Play::write, &play);
     pa_buffer_attr buffer;
@@ -188,13 +168,15 @@ void PulseOutput::startStream(Play &play)
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     if (pa_stream_connect_playback(play.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
                                    nullptr) < 0) {
-        fail(play, tr("No sound output found"));
+        fail(play, SoundFailure::NoOutput);
         endStream(play);
     }
 }
 
 void PulseOutput::endStream(Play &play)
 {
+    play.state = Play::State::Finished;
+    play.deadline.cancel();
     if (play.drain) {
         pa_operation_cancel(play.drain);
         pa_operation_unref(play.drain);
@@ -217,7 +199,7 @@ void PulseOutput::endStream(Play &play)
 
 void PulseOutput::endWhenConfirmed(pa_stream *stream, void *output)
 {
-    auto *self = static_cast<PulseOutput *>(output);
+    auto &self = *static_cast<PulseOutput *>(output);
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         pa_stream_disconnect(stream); // comes back here as terminated
@@ -226,36 +208,25 @@ void PulseOutput::endWhenConfirmed(pa_stream *stream, void *output)
     case PA_STREAM_TERMINATED:
         pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_unref(stream);
-        if (--self->m_ending == 0)
-            self->startWaitingPlay();
+        if (--self.m_ending == 0)
+            self.startWaitingPlay();
         break;
     default:
         break;
     }
 }
 
-void PulseOutput::startWaitingPlay()
+void PulseOutput::fail(Play &play, SoundFailure failure)
 {
-    Play *play = m_play.get();
-    if (play && !play->stream && play->written == 0 && !play->told && m_ending == 0 && m_context &&
-        pa_context_get_state(m_context) == PA_CONTEXT_READY)
-        startStream(*play);
-}
-
-void PulseOutput::fail(Play &play, const QString &message)
-{
-    // As the program ends, the server's connection can break under the sound
-    // library's thread; there is nobody left to tell, and a message queued now
-    // would never be delivered.
-    if (play.told || QCoreApplication::closingDown() || !QCoreApplication::instance())
+    if (play.told)
         return;
     play.told = true;
     // Told on the Qt thread, unless another play or a stop came first.
     QMetaObject::invokeMethod(
-        this,
-        [this, generation = play.generation, failed = play.failed, message] {
+        &m_teller,
+        [this, generation = play.generation, failed = play.failed, failure] {
             if (generation == m_generation)
-                failed(message);
+                failed(failure);
         },
         Qt::QueuedConnection);
 }
@@ -281,6 +252,8 @@ void PulseOutput::Play::drained(pa_stream *stream, int success, void *self)
     auto &play = *static_cast<Play *>(self);
     if (pa_operation *operation = std::exchange(play.drain, nullptr))
         pa_operation_unref(operation);
+    // Played to its end: the play is finished, whatever befalls the server
+    // from now on.
     if (success && stream == play.stream)
         play.output->endStream(play);
 }
@@ -288,10 +261,16 @@ void PulseOutput::Play::drained(pa_stream *stream, int success, void *self)
 void PulseOutput::Play::stateChanged(pa_stream *stream, void *self)
 {
     auto &play = *static_cast<Play *>(self);
-    if (pa_stream_get_state(stream) != PA_STREAM_FAILED)
-        return;
-    play.output->fail(play, play.written > 0
-                                ? tr("The sound was cut off: the sound server went away")
-                                : tr("No sound output found"));
-    play.output->endStream(play);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        play.state = State::Playing;
+        play.deadline.cancel();
+        break;
+    case PA_STREAM_FAILED:
+        play.output->fail(play, play.written > 0 ? SoundFailure::CutOff : SoundFailure::NoOutput);
+        play.output->endStream(play);
+        break;
+    default:
+        break;
+    }
 }

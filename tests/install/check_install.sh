@@ -41,7 +41,7 @@ check_tree() { # root
         return 0
     fi
     local plugin_dir
-    plugin_dir=$(strings -e l "$1/usr/bin/veltrane" | grep -m 1 -E '^/\.\./lib.*/veltrane$')
+    plugin_dir=$(strings -e l "$1/usr/bin/veltrane" | grep -m 1 -E '^/\.\./lib.*/veltrane/?$')
     [ -s "$1/usr/bin/$plugin_dir/libveltrane_audio.so" ] ||
         { echo "no sound plugin in usr/bin/$plugin_dir" >&2; exit 1; }
 }
@@ -81,6 +81,14 @@ dpkg-deb -x "$deb" "$scratch/deb-root"
 check_tree "$scratch/deb-root"
 file "$scratch/deb-root/usr/bin/veltrane" | grep -q ', stripped' ||
     { echo "the packaged program is not stripped" >&2; exit 1; }
+# The program finds its plugin relative to itself: nothing in the package
+# names the folder it was built in (Qt's strings are UTF-16).
+for binary in $(find "$scratch/deb-root" -type f \( -name veltrane -o -name '*.so' \)); do
+    if { strings -a "$binary"; strings -a -e l "$binary"; } | grep -F "$scratch"; then
+        echo "${binary#"$scratch/deb-root/"} names the build folder" >&2
+        exit 1
+    fi
+done
 
 echo "== lintian"
 # Fails on any error or warning; informational tags are shown.

@@ -14,10 +14,14 @@ Checks, for 3/2:
  - an edit stops the sound;
  - Ctrl+P pressed 200 times, 20 ms apart: never more than one stream at the
    server, the last Play heard whole, the memory after it within 2 MiB;
+ - the server killed 2 s after a sound ended: nothing is said of it;
  - the server killed in the middle of a Play: the program goes on, Enter
    answers at once, and the answer's words say the sound was cut off; the
    server back: Play plays; a suspended sink that never plays: keys still
    answer, and a new Play or an edit stops the old one;
+ - the server stopped (SIGSTOP) at a Play: the window answers keys all the
+   while, and the words say within 2.5 s of the key that the server does not
+   answer; the server woken (SIGCONT): the next Play plays;
  - no server at the first Play, then the server: Play plays;
  - the window closed at random moments of a Play: the program ends within
    1 s, cleanly, every time;
@@ -307,7 +311,62 @@ def words(s):
     return label.get_description() if label else ""
 
 
+def window_size(xid):
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", xid], capture_output=True,
+                              text=True).stdout
+    return geometry.split("Geometry:")[-1].strip()
+
+
+def check_killed_after_a_sound(s):
+    """A sound that has played to its end is finished: the server going away
+    2 s later is nothing to tell of it."""
+    s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
+    before = words(s)
+    time.sleep(2)
+    s.server.kill()
+    time.sleep(1.5)
+    s.program.check_running("when its sound server was killed after a sound")
+    if words(s) != before:
+        s.fail(f"the server killed 2 s after a sound ended, the words changed: '{words(s)}'")
+    print(f"{s.server.kind}: the server killed 2 s after a sound ended: nothing is said")
+    s.server.start()
+    s.listen()
+
+
+def check_server_stopped(s):
+    """A server that takes the connection and never answers (stopped with
+    SIGSTOP): Play says so within 2.5 s of the key, the window answers keys
+    all the while, and once the server is woken the next Play plays."""
+    compact = window_size(s.xid)
+    s.server.pause(True)
+    try:
+        pressed = time.perf_counter()
+        xdotool("key", "ctrl+p")
+        # Keys that do not stop the play: the help panel opens and folds.
+        xdotool("key", "F1")
+        if not wait_for(lambda: window_size(s.xid) != compact, 1.0):
+            s.fail("with the server stopped, F1 does not open the help within 1 s")
+        xdotool("key", "alt+c")
+        if not wait_for(lambda: window_size(s.xid) == compact, 1.0):
+            s.fail("with the server stopped, Alt+C does not fold the help within 1 s")
+        told = wait_for(lambda: "does not answer" in words(s), 3.0)
+        took = time.perf_counter() - pressed
+        if not told or took > 2.5:
+            s.fail(f"with the server stopped, the words do not say within 2.5 s of Ctrl+P that "
+                   f"it does not answer ({took:.2f} s): '{words(s)}'")
+        print(f"{s.server.kind}: server stopped: keys answered, and {took:.2f} s after Ctrl+P "
+              f"the words say: '{words(s).splitlines()[-1]}'")
+    finally:
+        s.server.pause(False)
+    s.listen()
+    s.play_and_record(lambda: xdotool("key", "ctrl+p"), None)
+    print(f"{s.server.kind}: the server woken, the next Play plays")
+
+
 def check_server_faults(s):
+    check_killed_after_a_sound(s)
+    check_server_stopped(s)
+
     # Killed in the middle of a Play.
     s.start_sound("before the server is killed")
     time.sleep(0.5)

@@ -104,6 +104,7 @@ class SoundServer:
         for process in self.processes:
             if process.poll() is None:
                 process.send_signal(signal.SIGKILL)
+                process.send_signal(signal.SIGCONT)  # a stopped process dies only once woken
                 process.wait()
         self.processes = []
         for name in ("pipewire-0", "pipewire-0.lock", "pipewire-0-manager",
@@ -112,6 +113,14 @@ class SoundServer:
                 os.remove(os.path.join(self.folder, name))
             except FileNotFoundError:
                 pass
+
+    def pause(self, paused):
+        """Stops the server's processes (SIGSTOP), as a hung server is: it
+        keeps its sockets and takes connections, and answers nothing; or
+        lets them go on (SIGCONT). No pactl while paused: it would hang."""
+        for process in self.processes:
+            if process.poll() is None:
+                process.send_signal(signal.SIGSTOP if paused else signal.SIGCONT)
 
     def stop(self):
         for process in self.processes:

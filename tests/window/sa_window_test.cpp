@@ -30,8 +30,7 @@ public:
     explicit CountingOutput(std::vector<Samples> &played)
         : m_played(played)
     {}
-    void play(Samples samples, int /*sampleRate*/,
-              std::function<void(const QString &)> /*failed*/) override
+    void play(Samples samples, int /*sampleRate*/, Failed /*failed*/) override
     {
         m_played.push_back(std::move(samples));
     }

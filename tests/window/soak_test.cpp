@@ -64,8 +64,9 @@ public:
         , m_random(random)
     {}
 
-    void play(Samples /*samples*/, int /*sampleRate*/,
-              std::function<void(const QString &)> failed) override
+    // Keeps the promise of every output: nothing is told after a stop, a
+    // newer play, or its end.
+    void play(Samples /*samples*/, int /*sampleRate*/, Failed failed) override
     {
         const int play = ++m_log.plays;
         const int stops = m_log.stops;
@@ -75,13 +76,14 @@ public:
             break;
         case 1:
             m_log.failed = true;
-            failed(QStringLiteral("Fake output failed at once"));
+            failed(SoundFailure::NoOutput);
             break;
         default:
-            QTimer::singleShot(m_random.bounded(300), [this, play, stops, failed] {
-                if (play == m_log.plays && stops == m_log.stops)
+            QTimer::singleShot(m_random.bounded(300), &m_alive, [this, play, stops, failed] {
+                if (play == m_log.plays && stops == m_log.stops) {
                     m_log.failed = true;
-                failed(QStringLiteral("Fake output failed later"));
+                    failed(SoundFailure::CutOff);
+                }
             });
         }
     }
@@ -94,6 +96,7 @@ public:
 private:
     Log &m_log;
     QRandomGenerator &m_random;
+    QObject m_alive; // a later failure goes with the output
 };
 
 } // namespace

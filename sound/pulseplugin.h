@@ -1,0 +1,20 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+#include "sound/soundfactory.h"
+
+#include <QObject>
+
+// The sound plugin's root object: makes each output and stream on
+// PulseAudio's client library, for the desktop's sound server (PulseAudio,
+// or PipeWire's PulseAudio service). It keeps nothing itself: what it makes
+// belongs to the caller.
+class PulsePlugin : public QObject, public SoundFactory
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID SoundFactory_iid)
+    Q_INTERFACES(SoundFactory)
+
+public:
+    std::unique_ptr<SoundOutput> newOutput() const override;
+};
