@@ -47,7 +47,7 @@ private:
     void startStream(Play &play);
     void endStream(Play &play);
     void fail(Play &play, SoundFailure failure);
-    static void deadlinePassed(void *output);
+    static void deadlinePassed(void *self);
     // A stream that the server has not confirmed yet cannot be ended: it is
     // ended once it is, and its last reference goes with it.
     static void endWhenConfirmed(pa_stream *stream, void *output);

@@ -19,7 +19,7 @@ constexpr auto kPluginFile = "libveltrane_audio.so";
 QString pluginFile()
 {
     const QString here = QCoreApplication::applicationDirPath();
-    const QString installed =
+    QString installed =
         here + QStringLiteral("/" VELTRANE_PLUGIN_DIR "/") + QLatin1String(kPluginFile);
     if (QFileInfo::exists(installed))
         return installed;
