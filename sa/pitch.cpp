@@ -90,13 +90,32 @@ bool isReference(double reference)
     return reference >= kLowestReference && reference <= kHighestReference;
 }
 
-std::string describe(double frequency, double reference)
+namespace {
+
+// The note that Sa is, to the hundredth of a hertz; none where it is none.
+std::optional<NearestNote> noteOfSa(double frequency, double reference)
 {
     if (!isSa(frequency) || !isReference(reference))
-        return hertz(frequency);
+        return std::nullopt;
     const std::optional<NearestNote> nearest = nearestNote(frequency, reference);
     if (!nearest ||
         std::fabs(frequency - noteFrequency(nearest->note, nearest->octave, reference)) >= 0.005)
+        return std::nullopt;
+    return nearest;
+}
+
+} // namespace
+
+double pitchOf(double frequency, double reference)
+{
+    const std::optional<NearestNote> note = noteOfSa(frequency, reference);
+    return note ? noteFrequency(note->note, note->octave, reference) : frequency;
+}
+
+std::string describe(double frequency, double reference)
+{
+    const std::optional<NearestNote> nearest = noteOfSa(frequency, reference);
+    if (!nearest)
         return hertz(frequency);
     const std::string name =
         nearest->note == 0 && nearest->octave == 4 ? std::string("middle C") : nearest->name();

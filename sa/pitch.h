@@ -62,6 +62,12 @@ std::string noteNames(int note);
 bool isSa(double frequency);
 bool isReference(double reference);
 
+// Sa as a pitch is measured from it: the equal-tempered note's own
+// frequency where Sa is that note to the hundredth of a hertz (where
+// describe names it), else `frequency` itself. Sa chosen as C\u266f3 is kept as
+// 138.59 Hz; a fifth above it is G\u266f3 +1.96 cents, as from C\u266f3 itself.
+double pitchOf(double frequency, double reference);
+
 // Sa in words: the note it is, where it is one at `reference` to the
 // hundredth of a hertz, and its frequency: "C\u266f3 (138.59 Hz)",
 // "middle C (261.63 Hz)", or "432.10 Hz".

@@ -35,18 +35,16 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
 
     connect(m_copy, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(m_answer->text()); });
-    // The words are the answer's description, whichever part last changed.
-    connect(m_copyDetails, &QAction::triggered, this, [this] {
-        QGuiApplication::clipboard()->setText(tr("%1 cents").arg(m_answer->text()) +
-                                              QLatin1Char('\n') +
-                                              m_answer->accessibleDescription());
-    });
+    connect(m_copyDetails, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(m_details); });
     connect(m_play, &QAction::triggered, this, &AnswerMenu::playTriggered);
     connect(m_playAgainstEqualTemperament, &QAction::triggered, this,
             &AnswerMenu::playAgainstEqualTemperamentTriggered);
     connect(m_setSa, &QAction::triggered, this, &AnswerMenu::setSaTriggered);
     setAnswered(false, false, false);
 }
+
+void AnswerMenu::setDetails(const QString &details) { m_details = details; }
 
 void AnswerMenu::setAnswered(bool answered, bool playable, bool playableAgainstEqualTemperament)
 {

@@ -10,8 +10,9 @@ class QWidget;
 // What can be done with the answer on display: Copy, Copy details, Play and
 // Play against equal temperament. They are the answer label's context menu
 // and, for a screen reader, its accessible actions; Ctrl+P plays from
-// anywhere in the window. Copy copies the answer; Copy details the answer
-// and every line of the words on it, as plain text. Both are enabled while
+// anywhere in the window. Copy copies the answer; Copy details what the
+// interval is, the answer and the words on it but for what Play does, as
+// plain text. Both are enabled while
 // there is an answer; each Play only while what it plays can be heard. "Set
 // Sa..." (Ctrl+S, from anywhere in the window) is always there.
 class AnswerMenu : public QObject
@@ -22,6 +23,8 @@ public:
     AnswerMenu(QLabel *answer, QWidget *window);
 
     void setAnswered(bool answered, bool playable, bool playableAgainstEqualTemperament);
+    // What Copy details copies.
+    void setDetails(const QString &details);
 
 signals:
     void playTriggered();
@@ -30,6 +33,7 @@ signals:
 
 private:
     QLabel *m_answer;
+    QString m_details;
     QAction *m_copy;
     QAction *m_copyDetails;
     QAction *m_play;

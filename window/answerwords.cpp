@@ -3,9 +3,13 @@
 
 #include "calc/description.h"
 #include "calc/insight.h"
+#include "calc/intervalbetween.h"
+#include "sa/pitch.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <cmath>
 
 namespace {
 
@@ -32,16 +36,29 @@ QString superscript(int exponent)
     return text;
 }
 
-QString readingLine(const calc::Reading &reading)
+// How an entry was read, for the words: a long chain is cut, as the start
+// says enough of it.
+QString readAsText(const calc::Reading &reading)
 {
-    if (reading.skips.empty())
-        return {};
-    // A long chain is cut: the start says enough of how it was read.
     constexpr qsizetype kLongest = 40;
     QString readAs = QString::fromStdString(reading.readAs);
     if (readAs.size() > kLongest)
         readAs = readAs.left(kLongest) + QStringLiteral("…");
-    QString line = tr("Read as %1").arg(readAs);
+    return readAs;
+}
+
+// Where nothing at all was read, there is nothing to say it was read as:
+// only why there is no answer.
+bool readDifferently(const calc::Reading &reading)
+{
+    return !reading.skips.empty() && !reading.nothingRead;
+}
+
+QString readingLine(const calc::Reading &reading)
+{
+    if (!readDifferently(reading))
+        return {};
+    QString line = tr("Read as %1").arg(readAsText(reading));
     const bool divisionByZero =
         std::any_of(reading.skips.begin(), reading.skips.end(), [](const calc::Skip &skip) {
             return skip.kind == calc::Skip::Kind::DivisionByZero;
@@ -90,9 +107,11 @@ QString exactLine(const calc::ExactRatio &exact)
 }
 
 // "Near 5/4 (+13.69), 14/11 (-17.51), 81/64 (-7.82)", leaving out the exact
-// ratio itself, which its own line names.
+// ratio itself, which its own line names; none where that is simple already.
 QString nearLine(const calc::Description &description)
 {
+    if (!description.saysNear())
+        return {};
     QStringList near;
     for (const calc::NearRatio &ratio : description.near) {
         if (description.exact && ratio.numerator == description.exact->numerator &&
@@ -104,25 +123,83 @@ QString nearLine(const calc::Description &description)
     return near.isEmpty() ? QString() : tr("Near %1").arg(near.join(QStringLiteral(", ")));
 }
 
-// "Steps in equal divisions of the octave:", then "11 of 19 (+7.22), ...",
-// three to a line: short lines, which a tooltip need not wrap.
+// "11 of 19 equal steps (+7.22), 13 of 22 equal steps (-7.14)," two to a
+// line: short lines, which a tooltip need not wrap. "Equal steps" says that
+// 22 here is not the 22 shrutis.
 QString stepsLines(const std::vector<calc::EqualStep> &steps)
 {
     QStringList lines;
     QStringList line;
     for (const calc::EqualStep &step : steps) {
-        line.append(
-            tr("%1 of %2 (%3)").arg(step.step).arg(step.divisions).arg(signedCents(step.offset)));
-        if (line.size() == 3) {
+        line.append(tr("%1 of %2 equal steps (%3)")
+                        .arg(step.step)
+                        .arg(step.divisions)
+                        .arg(signedCents(step.offset)));
+        if (line.size() == 2) {
             lines.append(line.join(QStringLiteral(", ")));
             line.clear();
         }
     }
     if (!line.isEmpty())
         lines.append(line.join(QStringLiteral(", ")));
-    if (lines.isEmpty())
+    return lines.join(QStringLiteral(",\n"));
+}
+
+// "Shruti 14 of 22: Pa (3/2), +0.00 cents".
+QString shrutiLine(const std::optional<calc::ShrutiMatch> &match)
+{
+    if (!match)
         return {};
-    return tr("Steps in equal divisions of the octave:\n%1").arg(lines.join(QStringLiteral(",\n")));
+    const calc::Shruti &shruti = match->shruti;
+    return tr("Shruti %1 of 22: %2 (%3), %4 cents")
+        .arg(shruti.number)
+        .arg(QString::fromUtf8(shruti.swara.data(), static_cast<qsizetype>(shruti.swara.size())),
+             ratioText(shruti.numerator, shruti.denominator), signedCents(match->offset));
+}
+
+// The pitches a musician hears, and tunes by.
+constexpr double kLowestHeard = 20.0;
+constexpr double kHighestHeard = 20000.0;
+
+// "From Sa C♯3 (138.59 Hz): G♯3 +1.96 cents, 207.89 Hz"; a pitch out of
+// hearing is said to be, not given in a number of forty digits.
+QString pitchLine(double cents, const AnswerWords::Setting &setting)
+{
+    const double frequency = sa::pitchOf(setting.sa, setting.reference) * std::exp2(cents / 1200.0);
+    const QString sa = QString::fromStdString(sa::describe(setting.sa, setting.reference));
+    if (!(frequency >= kLowestHeard))
+        return tr("From Sa %1: below 20 Hz, beyond hearing").arg(sa);
+    if (!(frequency <= kHighestHeard))
+        return tr("From Sa %1: above 20 kHz, beyond hearing").arg(sa);
+    const std::optional<sa::NearestNote> note = sa::nearestNote(frequency, setting.reference);
+    if (!note)
+        return {};
+    return tr("From Sa %1: %2, %3 Hz")
+        .arg(sa, QString::fromStdString(note->nameWithOffset(2)),
+             QString::number(frequency, 'f', 2));
+}
+
+// "From the last answer, 4/3 (Ma): +203.91 cents, 9/8 (major whole tone)".
+QString fromLastLine(const calc::Description &last, const calc::Description &description)
+{
+    const std::optional<calc::IntervalBetween> between = calc::intervalBetween(last, description);
+    if (!between)
+        return {};
+    const QString lastAnswer = QStringLiteral("%1 (%2)").arg(
+        readAsText(last.reading),
+        QString::fromStdString(calc::swaraName(calc::nearestStep(last.answer->cents))));
+    QString line =
+        tr("From the last answer, %1: %2 cents").arg(lastAnswer, signedCents(between->cents));
+    const QString name = QString::fromStdString(between->name);
+    if (between->saysExact()) {
+        line += QStringLiteral(", ") +
+                ratioText(between->exact->numerator, between->exact->denominator);
+        if (!name.isEmpty())
+            line += QStringLiteral(" (%1)").arg(name);
+    } else if (!name.isEmpty()) {
+        line += QStringLiteral(", ") + name;
+    }
+    return line;
 }
 
 QString joinLines(const QStringList &parts)
@@ -136,7 +213,7 @@ QString joinLines(const QStringList &parts)
 
 } // namespace
 
-AnswerWords AnswerWords::of(const calc::Description &description)
+AnswerWords AnswerWords::of(const calc::Description &description, const Setting &setting)
 {
     AnswerWords words;
     const QString reading = readingLine(description.reading);
@@ -145,11 +222,26 @@ AnswerWords AnswerWords::of(const calc::Description &description)
         return words;
     }
     const calc::Answer &answer = *description.answer;
+    words.answer = tr("%1 cents").arg(QString::fromStdString(answer.text));
     words.reading = reading;
-    words.interval = QString::fromStdString(calc::intervalInsight(answer.cents, answer.ratio));
-    words.ratios = joinLines({description.exact ? exactLine(*description.exact) : QString(),
+    words.misread = !reading.isEmpty();
+    words.interval =
+        joinLines({QString::fromStdString(calc::intervalInsight(answer.cents, answer.ratio)),
+                   shrutiLine(description.shruti)});
+    words.pitch = pitchLine(description.cents(), setting);
+    if (setting.last != nullptr)
+        words.fromLast = fromLastLine(*setting.last, description);
+    words.ratios = joinLines({description.saysExact() ? exactLine(*description.exact) : QString(),
                               nearLine(description), stepsLines(description.steps)});
     return words;
 }
 
-QString AnswerWords::text() const { return joinLines({reading, interval, ratios, sound}); }
+QString AnswerWords::text() const
+{
+    return joinLines({reading, interval, pitch, fromLast, ratios, sound});
+}
+
+QString AnswerWords::details() const
+{
+    return joinLines({answer, reading, interval, pitch, fromLast, ratios});
+}

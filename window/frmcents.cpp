@@ -220,6 +220,8 @@ void FrmCents::frmCentsKeyDown(int key, Qt::KeyboardModifiers modifiers)
     switch (key) {
     case Qt::Key_Escape:
         txtFrac->clear(); // a text change, so the answer goes too
+        m_lastAnswered.reset();
+        m_answeredBefore.reset();
         break;
     case Qt::Key_F1:
         image1Click();
@@ -268,10 +270,21 @@ void FrmCents::txtFracChange()
     m_player->stop();
 }
 
+AnswerWords FrmCents::wordsOn(const calc::Description &description,
+                              const std::optional<calc::Description> &last)
+{
+    return AnswerWords::of(description,
+                           {m_player->sa(), m_player->reference(), last ? &*last : nullptr});
+}
+
 void FrmCents::showAnswer(const calc::Description &description)
 {
     hideWords(); // they speak of what was on display before
-    m_words = AnswerWords::of(description);
+    m_words = wordsOn(description, m_lastAnswered);
+    if (description.answer) {
+        m_answeredBefore = std::move(m_lastAnswered);
+        m_lastAnswered = description;
+    }
     if (!description.answer) {
         // The field is left as it is (the edit that led to this text cleared
         // it); only the words say why there is no answer.
@@ -313,6 +326,7 @@ void FrmCents::showWords()
     const QString words = m_words.text();
     lblAns->setToolTip(tooltipText(words));
     lblAns->setAccessibleDescription(words);
+    m_answerMenu->setDetails(m_words.details());
 }
 
 void FrmCents::play(bool againstEqualTemperament)
@@ -363,7 +377,8 @@ void FrmCents::setSa()
 void FrmCents::useSa(double frequency, double reference)
 {
     const QString notKept = m_player->setSa(frequency, reference);
-    if (m_answer) {
+    if (m_answer && m_lastAnswered) {
+        m_words = wordsOn(*m_lastAnswered, m_answeredBefore); // the pitch from the new Sa
         offerPlays();
         showWords();
     }

@@ -12,15 +12,13 @@
 // design's names as their object names.
 
 #include "calc/cents.h"
+#include "calc/description.h"
 #include "window/answerwords.h"
 
 #include <QWidget>
 
 #include <optional>
 
-namespace calc {
-struct Description;
-}
 class AnswerMenu;
 class HelpPanel;
 class IntervalPlayer;
@@ -58,6 +56,8 @@ private:
     void tellWhereAPasteIsCut();
     // Shows an entry's answer and its words, or the words on why it has none.
     void showAnswer(const calc::Description &description);
+    AnswerWords wordsOn(const calc::Description &description,
+                        const std::optional<calc::Description> &last);
     void clearAnswer();
     void showWords();
     // Shows words at once, beside the answer field.
@@ -92,6 +92,11 @@ private:
     // The answer on display, and the words on it.
     std::optional<calc::Answer> m_answer;
     AnswerWords m_words;
+    // The entry answered last, which the words on the next answer measure
+    // from, and the one answered before it (what the words on the last
+    // measure from); Esc forgets them.
+    std::optional<calc::Description> m_lastAnswered;
+    std::optional<calc::Description> m_answeredBefore;
     // Where the window was before the help panel moved it, and where to.
     std::optional<QPoint> m_placeBeforeHelp;
     QPoint m_placeOfHelp;

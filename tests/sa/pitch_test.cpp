@@ -63,6 +63,13 @@ TEST_P(Describe, NamesTheNoteWhereSaIsOne)
 {
     const NameCase &c = GetParam();
     EXPECT_EQ(sa::describe(c.frequency, c.reference), c.words);
+    // A pitch is measured from the note that Sa is named as, or from Sa.
+    const std::optional<sa::NearestNote> note = sa::nearestNote(c.frequency, c.reference);
+    ASSERT_TRUE(note);
+    const bool named = c.words.find(" (") != std::string::npos;
+    EXPECT_NEAR(sa::pitchOf(c.frequency, c.reference),
+                named ? sa::noteFrequency(note->note, note->octave, c.reference) : c.frequency,
+                1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -818,11 +818,20 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
         QVERIFY(action->isEnabled());
     m_controls->answerAction(QStringLiteral("Copy"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("498.05"));
+    // What the interval is, for the musician's notes: no keys, no sound.
     m_controls->answerAction(QStringLiteral("Copy details"))->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("498.05 cents\n") + m_controls->lblAns->accessibleDescription());
-    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral(
-        "\nExact ratio 4/3 = 2\u00b2\u00b73\u207b\u00b9 (3-limit), 498.045 cents\n")));
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral("498.05 cents\n"
+                       "4/3 just perfect fourth (Ma, lower shruti)\n"
+                       "Ma \u00b7 perfect fourth, -1.95 cents from equal temperament\n"
+                       "Shruti 10 of 22: Ma (4/3), +0.00 cents\n"
+                       "From Sa middle C (261.63 Hz): F4 -1.96 cents, 348.83 Hz\n"
+                       "Exact ratio 4/3 = 2\u00b2\u00b73\u207b\u00b9 (3-limit), 498.045 cents\n"
+                       "8 of 19 equal steps (-7.22), 9 of 22 equal steps (+7.14),\n"
+                       "10 of 24 equal steps (-1.96), 13 of 31 equal steps (-5.18),\n"
+                       "17 of 41 equal steps (+0.48), 22 of 53 equal steps (-0.07)"));
+    QVERIFY(m_controls->lblAns->accessibleDescription().contains(QStringLiteral("Ctrl+P")));
 
     type(QStringLiteral("x"));
     for (const QAction *action : actions)
@@ -1338,43 +1347,51 @@ void TestFrmCents::answerCarriesWordsOnTheInterval_data()
         << "701.96"
         << "3/2 just perfect fifth (Pa)\n"
            "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament\n"
+           "Shruti 14 of 22: Pa (3/2), +0.00 cents\n"
+           "From Sa middle C (261.63 Hz): G4 +1.96 cents, 392.44 Hz\n"
            "Exact ratio 3/2 = 2\u207b\u00b9\u00b73 (3-limit), 701.955 cents\n"
-           "Near 52/35 (+16.57), 112/75 (+7.71)\n"
-           "Steps in equal divisions of the octave:\n"
-           "11 of 19 (+7.22), 13 of 22 (-7.14), 14 of 24 (+1.96),\n"
-           "18 of 31 (+5.18), 24 of 41 (-0.48), 31 of 53 (+0.07)\n"
+           "11 of 19 equal steps (+7.22), 13 of 22 equal steps (-7.14),\n"
+           "14 of 24 equal steps (+1.96), 18 of 31 equal steps (+5.18),\n"
+           "24 of 41 equal steps (-0.48), 31 of 53 equal steps (+0.07)\n"
            "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
     QTest::newRow("equal-tempered third, near its just ones")
         << "1.259921"
         << "400.00"
         << "Ga \u00b7 major third, +0.00 cents from equal temperament\n"
-           "Exact ratio 1259921/1000000 = "
-           "2\u207b\u2076\u00b75\u207b\u2076\u00b713\u00b717\u00b75701 "
-           "(5701-limit), 400.000 cents\n"
+           "From Sa middle C (261.63 Hz): E4 +0.00 cents, 329.63 Hz\n"
            "Near 5/4 (+13.69), 14/11 (-17.51), 81/64 (-7.82)\n"
-           "Steps in equal divisions of the octave:\n"
-           "6 of 19 (+21.05), 7 of 22 (+18.18), 8 of 24 (+0.00),\n"
-           "10 of 31 (+12.90), 14 of 41 (-9.76), 18 of 53 (-7.55)\n"
+           "6 of 19 equal steps (+21.05), 7 of 22 equal steps (+18.18),\n"
+           "8 of 24 equal steps (+0.00), 10 of 31 equal steps (+12.90),\n"
+           "14 of 41 equal steps (-9.76), 18 of 53 equal steps (-7.55)\n"
            "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
     QTest::newRow("no exact ratio") << "1e-20*1e20"
                                     << "0.00"
                                     << "1/1 unison (Sa)\n"
                                        "Sa \u00b7 unison, +0.00 cents from equal temperament\n"
+                                       "Shruti 1 of 22: Sa (1/1), +0.00 cents\n"
+                                       "From Sa middle C (261.63 Hz): C4 +0.00 cents, 261.63 Hz\n"
                                        "Near 1/1 (+0.00)\n"
-                                       "Steps in equal divisions of the octave:\n"
-                                       "0 of 19 (+0.00), 0 of 22 (+0.00), 0 of 24 (+0.00),\n"
-                                       "0 of 31 (+0.00), 0 of 41 (+0.00), 0 of 53 (+0.00)\n"
+                                       "0 of 19 equal steps (+0.00), 0 of 22 equal steps (+0.00),\n"
+                                       "0 of 24 equal steps (+0.00), 0 of 31 equal steps (+0.00),\n"
+                                       "0 of 41 equal steps (+0.00), 0 of 53 equal steps (+0.00)\n"
                                        "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
     QTest::newRow("nothing typed") << ""
                                    << ""
                                    << "Type a ratio such as 3/2, then Enter";
+    // Where nothing at all was read, only the reason: no "Read as 0".
     QTest::newRow("letters") << "abc"
                              << ""
-                             << "Read as 0\nNo answer: the entry does not begin with a number";
-    QTest::newRow("in brackets")
-        << "(3/2)"
+                             << "No answer: the entry does not begin with a number";
+    QTest::newRow("in brackets") << "(3/2)"
+                                 << ""
+                                 << "No answer: the entry does not begin with a number";
+    QTest::newRow("a swara before the ratio")
+        << "Pa 3/2"
         << ""
-        << "Read as 0/2\nNo answer: the entry does not begin with a number";
+        << "No answer: the entry does not begin with a number";
+    QTest::newRow("a long paste that begins with letters")
+        << QStringLiteral("Intervals: ") + QStringLiteral("3/2 ").repeated(500) << ""
+        << "No answer: the entry does not begin with a number";
     QTest::newRow("negative") << "-3/2"
                               << ""
                               << "No answer: a ratio below 0 is no interval";
