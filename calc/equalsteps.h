@@ -15,8 +15,9 @@ struct EqualStep {
     bool operator==(const EqualStep &) const = default;
 };
 
-// The divisions that musicians who work in ratios reach for: 22 and 53 for
-// the shrutis, 24 for quarter tones, 19, 31 and 41.
+// The divisions that musicians who work in ratios reach for: 24 for quarter
+// tones, 53 whose steps lie within a cent or two of the just intervals, 19,
+// 22, 31 and 41. 22 equal steps are not the 22 shrutis, which are unequal.
 constexpr std::array<int, 6> kEqualDivisions = {19, 22, 24, 31, 41, 53};
 
 // The nearest step of each of kEqualDivisions to an interval of `cents`
