@@ -128,7 +128,8 @@ constexpr const char *kTerminalUse = "in a terminal, `veltrane 3/2` prints the c
 QtMessageHandler g_previousHandler = nullptr;
 QList<std::pair<QtMsgType, QString>> g_heldMessages;
 
-void holdWhileOpening(QtMsgType type, const QMessageLogContext &, const QString &message)
+void holdWhileOpening(QtMsgType type, const QMessageLogContext & /*context*/,
+                      const QString &message)
 {
     if (type != QtFatalMsg) {
         g_heldMessages.append({type, message});
