@@ -2,7 +2,8 @@
 #include "drone/tanpurasource.h"
 
 TanpuraSource::TanpuraSource(int sampleRate, const synth::TanpuraTuning &tuning)
-    : m_tanpura(sampleRate), m_tuning(tuning)
+    : m_tanpura(sampleRate)
+    , m_tuning(tuning)
 {
     m_tanpura.setTuning(tuning);
     m_tanpura.restart();

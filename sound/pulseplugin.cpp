@@ -2,8 +2,14 @@
 #include "sound/pulseplugin.h"
 
 #include "sound/pulseoutput.h"
+#include "sound/pulsestream.h"
 
 std::unique_ptr<SoundOutput> PulsePlugin::newOutput() const
 {
     return std::make_unique<PulseOutput>();
+}
+
+std::unique_ptr<StreamOutput> PulsePlugin::newStream() const
+{
+    return std::make_unique<PulseStream>();
 }

@@ -8,13 +8,16 @@
 
 namespace {
 
-// What the stream holds at the server. The library's thread must refill it
-// before it runs out: with both cores kept busy by other work, a thread that
-// wakes may wait tens of milliseconds for a core, and a quarter of a second
-// leaves room for several such waits in a row. It does not delay the start
-// (the first request is filled at once, in a millisecond) nor the end
-// (stop() drops what is held), and a retuning is heard at a pluck anyway.
-constexpr pa_usec_t kBufferMicroseconds = 250'000;
+// The latency that the stream asks of the server, from a sample made to its
+// being heard: the server holds about this much, between its own buffer and
+// the device's, and lets the device sleep for much of it. The library's
+// thread must refill it before it runs out: with both cores kept busy by
+// other work, a thread that wakes may wait tens of milliseconds for a core,
+// and a quarter of a second leaves room for several such waits in a row. It
+// delays neither the start (the first request is filled at once, in a
+// millisecond) nor the end (stop() drops what is held: the servers take it
+// back from the device too), and a retuning is heard at a pluck anyway.
+constexpr pa_usec_t kLatencyMicroseconds = 250'000;
 
 // How long the server may take from start() to a stream it has started, as
 // for a Play: a running server takes milliseconds, a busy machine's a few
@@ -45,9 +48,9 @@ struct PulseStream::Run {
     Failed failed;
     State state = State::Waiting;
     pa_stream *stream = nullptr;
-    bool told = false;    // a failure has been told
-    bool asked = false;   // the server asked for samples since the last look
-    int unasked = 0;      // looks in a row without a request
+    bool told = false;      // a failure has been told
+    bool asked = false;     // the server asked for samples since the last look
+    int unasked = 0;        // looks in a row without a request
     PulseDeadline deadline; // for the start, then for each look
 
     static void write(pa_stream *stream, std::size_t room, void *self);
@@ -90,9 +93,8 @@ void PulseStream::start(std::shared_ptr<SampleSource> source, int sampleRate, Fa
     }
     const PulseLock locked(m_connection.loop());
     m_run = std::move(run);
-    if (!m_connection.connect() ||
-        !m_run->deadline.start(m_connection, kStartMicroseconds, &PulseStream::startPassed,
-                               m_run.get())) {
+    if (!m_connection.connect() || !m_run->deadline.start(m_connection, kStartMicroseconds,
+                                                          &PulseStream::startPassed, m_run.get())) {
         fail(*m_run, SoundFailure::NoOutput);
         return;
     }
@@ -173,11 +175,11 @@ void PulseStream::startStream(Run &run)
     pa_stream_set_write_callback(run.stream, &Run::write, &run);
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferMicroseconds, &run.spec));
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kLatencyMicroseconds, &run.spec));
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
-    if (pa_stream_connect_playback(run.stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr,
+    if (pa_stream_connect_playback(run.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
                                    nullptr) < 0) {
         fail(run, SoundFailure::NoOutput);
         endStream(run);
@@ -264,8 +266,7 @@ void PulseStream::Run::stateChanged(pa_stream *stream, void *self)
     case PA_STREAM_READY:
         run.state = State::Playing;
         run.asked = true; // the first request is on its way
-        run.deadline.start(run.output->m_connection, kWatchMicroseconds, &PulseStream::watch,
-                           &run);
+        run.deadline.start(run.output->m_connection, kWatchMicroseconds, &PulseStream::watch, &run);
         break;
     case PA_STREAM_FAILED:
         run.output->fail(run, run.state == State::Playing ? SoundFailure::CutOff

@@ -14,9 +14,9 @@
 // server: nothing is allocated, locked against the Qt thread or read from a
 // file on that path, and the Qt thread only ever takes the library's lock
 // for a moment, never waiting for the server.
-//  - The stream holds kBuffer of samples at the server: enough that a busy
-//    machine, slow to wake the library's thread, never runs it dry; stop()
-//    drops them all at once, so the sound ends at once.
+//  - The stream asks for a quarter of a second of latency: what the server
+//    holds is enough that a busy machine, slow to wake the library's thread,
+//    never runs it dry; stop() drops it all, so the sound ends at once.
 //  - A stream that the server has not started within 2 s, or that it stops
 //    asking samples of for 2 s (a server that hangs, or is stopped), fails,
 //    and its connection is dropped: the next start connects afresh.

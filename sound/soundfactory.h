@@ -12,6 +12,7 @@
 // a plugin built for another.
 
 #include "sound/soundoutput.h"
+#include "sound/streamoutput.h"
 
 #include <QtPlugin>
 
@@ -24,7 +25,9 @@ public:
 
     // A one-shot output, for sounds made in advance (Play, Sound Sa).
     virtual std::unique_ptr<SoundOutput> newOutput() const = 0;
+    // A continuous output, for samples made as they play (the drone).
+    virtual std::unique_ptr<StreamOutput> newStream() const = 0;
 };
 
-#define SoundFactory_iid "org.example.Veltrane.SoundFactory/1"
+#define SoundFactory_iid "org.example.Veltrane.SoundFactory/2"
 Q_DECLARE_INTERFACE(SoundFactory, SoundFactory_iid)
