@@ -43,8 +43,8 @@ private:
     void startStream(Run &run);
     void endStream(Run &run);
     void fail(Run &run, SoundFailure failure);
-    static void startPassed(void *run);
-    static void watch(void *run);
+    static void startPassed(void *self);
+    static void watch(void *self);
     static void endWhenConfirmed(pa_stream *stream, void *output);
 
     // Failures are told on the Qt thread through this object's events, which
