@@ -1,0 +1,137 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "practice/pitchlistener.h"
+
+#include <span>
+#include <vector>
+
+namespace {
+
+// A second of sound: the worker is never more than a few hundredths of a
+// second behind, even on a busy machine.
+constexpr std::size_t kRingSamples = PitchListener::kSampleRate;
+// Sound must come this soon after the input starts, or the server is taken
+// not to answer.
+constexpr int kDeadlineMs = 2500;
+constexpr int kRetryMs = 1000;
+// Readings go to the Qt thread in batches of this many (4 hundredths of a
+// second): 25 updates a second, as many as the eye follows.
+constexpr qsizetype kBatch = 4;
+
+} // namespace
+
+PitchListener::PitchListener(MakeInput makeInput, QObject *parent)
+    : QObject(parent)
+    , m_makeInput(std::move(makeInput))
+    , m_ring(kRingSamples)
+{
+    qRegisterMetaType<pitch::Reading>();
+    qRegisterMetaType<QList<pitch::Reading>>();
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &PitchListener::startInput);
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(kDeadlineMs);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { inputFailed(ListenFailure::NoAnswer); });
+}
+
+PitchListener::~PitchListener() { stop(); }
+
+void PitchListener::start()
+{
+    if (m_on)
+        return;
+    m_on = true;
+    m_stopping = false;
+    m_worker = std::thread(&PitchListener::work, this);
+    startInput();
+}
+
+void PitchListener::stop()
+{
+    if (!m_on)
+        return;
+    m_on = false;
+    m_listening = false;
+    m_retry.stop();
+    m_deadline.stop();
+    if (m_input)
+        m_input->stop();
+    m_input.reset();
+    m_stopping = true;
+    m_ring.wake();
+    m_worker.join();
+}
+
+void PitchListener::startInput()
+{
+    if (!m_on)
+        return;
+    if (!m_input)
+        m_input = m_makeInput ? m_makeInput() : nullptr;
+    if (!m_input) {
+        inputFailed(ListenFailure::NoServer);
+        return;
+    }
+    ++m_epoch;
+    m_deadline.start();
+    m_input->start(kSampleRate, m_ring, [this](ListenFailure failure) { inputFailed(failure); });
+}
+
+void PitchListener::inputFailed(ListenFailure failure)
+{
+    if (!m_on)
+        return;
+    m_deadline.stop();
+    if (m_input)
+        m_input->stop();
+    m_listening = false;
+    m_retry.start();
+    emit failed(failure);
+}
+
+void PitchListener::samplesCame(std::uint64_t epoch)
+{
+    // Only the input started last counts: an earlier one's samples may still
+    // have been on their way.
+    if (!m_on || epoch != m_epoch || m_listening)
+        return;
+    m_listening = true;
+    m_deadline.stop();
+    emit listening();
+}
+
+void PitchListener::work()
+{
+    // Made here, before any sound: reading then allocates nothing.
+    pitch::Tracker tracker(kSampleRate);
+    std::vector<float> samples(kRingSamples / 10);
+    QList<pitch::Reading> batch;
+    batch.reserve(kBatch * 4);
+    std::uint64_t epoch = m_epoch.load();
+    std::uint64_t dropped = m_ring.dropped();
+    bool came = false;
+    while (!m_stopping.load()) {
+        m_ring.waitFor(std::chrono::milliseconds(50));
+        m_ring.woken();
+        if (m_epoch.load() != epoch || m_ring.dropped() != dropped) {
+            epoch = m_epoch.load();
+            dropped = m_ring.dropped();
+            came = false;
+            tracker.reset();
+        }
+        for (std::size_t count = m_ring.read(samples.data(), samples.size()); count > 0;
+             count = m_ring.read(samples.data(), samples.size())) {
+            if (!came) {
+                came = true;
+                QMetaObject::invokeMethod(
+                    this, [this, epoch] { samplesCame(epoch); }, Qt::QueuedConnection);
+            }
+            tracker.feed(std::span<const float>(samples.data(), count),
+                         [&batch](const pitch::Reading &reading) { batch.append(reading); });
+        }
+        if (batch.size() >= kBatch) {
+            emit heard(batch);
+            batch.clear();
+        }
+    }
+}

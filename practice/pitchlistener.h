@@ -1,0 +1,77 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+// Listens to the microphone and reads its pitch. The sound library's thread
+// puts the samples into a ring (SampleRing); a worker thread of this class
+// takes them out, reads them (pitch::Tracker) and hands the readings to the
+// Qt thread in batches, by queued signals, about 25 times a second. The Qt
+// thread never waits for either: it starts and stops the input, and hears
+// of failures, which it answers by trying again every second, so that
+// listening resumes when a sound server comes back.
+
+#include "pitch/tracker.h"
+#include "sound/samplering.h"
+#include "sound/soundinput.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class PitchListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kSampleRate = 48000;
+
+    // Makes the input afresh for each start(); may give none (no plugin).
+    using MakeInput = std::function<std::unique_ptr<SoundInput>()>;
+
+    explicit PitchListener(MakeInput makeInput, QObject *parent = nullptr);
+    // Stops listening.
+    ~PitchListener() override;
+    PitchListener(const PitchListener &) = delete;
+    PitchListener &operator=(const PitchListener &) = delete;
+
+    // Listens until stop(), through failures.
+    void start();
+    // Lets the microphone go at once.
+    void stop();
+    bool isOn() const { return m_on; }
+
+signals:
+    // Readings of the sound, oldest first; their times count from start().
+    void heard(const QList<pitch::Reading> &readings);
+    // Sound comes in: after start(), and again after a failure.
+    void listening();
+    // Listening stopped or could not begin; it is tried again every second.
+    void failed(ListenFailure failure);
+
+private:
+    void startInput();
+    void inputFailed(ListenFailure failure);
+    void samplesCame(std::uint64_t epoch);
+    void work();
+
+    MakeInput m_makeInput;
+    std::unique_ptr<SoundInput> m_input;
+    bool m_on = false;
+    bool m_listening = false;
+    QTimer m_retry;
+    QTimer m_deadline;
+
+    SampleRing m_ring;
+    std::thread m_worker;
+    std::atomic<bool> m_stopping{false};
+    // Bumped at each start of the input: the worker then starts afresh, as
+    // the sound before and after a break is not one sound.
+    std::atomic<std::uint64_t> m_epoch{0};
+};
+
+Q_DECLARE_METATYPE(pitch::Reading)

@@ -1,0 +1,311 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+// The Practice window, listening to a microphone of the test's own that plays
+// a tone of known pitch in real time from a thread, as a record stream does:
+// its readout against Sa and the target, silence, pausing, failures told and
+// listening resumed, and its size and place kept.
+#include "practice/practicewindow.h"
+#include "practice/traceview.h"
+#include "sound/samplering.h"
+#include "sound/soundinput.h"
+#include "tests/window/configfolder.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kSa = 138.5913; // C#3
+constexpr double kFifth = 701.955;
+
+// What the test's microphone hears, and what the window asked of it.
+struct Microphone {
+    std::atomic<double> frequency{0.0}; // 0: silence
+    std::atomic<int> starts{0};
+    std::atomic<int> stops{0};
+    std::atomic<bool> recording{false};
+    // Every start fails at once with this, when set.
+    std::optional<ListenFailure> refuse;
+    SoundInput::Failed failed; // the running recording's
+};
+
+// Writes the microphone's tone into the ring every hundredth of a second,
+// from a thread of its own, as the sound library's thread does.
+class FakeInput : public SoundInput
+{
+public:
+    explicit FakeInput(Microphone &microphone)
+        : m_microphone(microphone)
+    {}
+    ~FakeInput() override { stop(); }
+
+    void start(int sampleRate, SampleRing &ring, Failed failed) override
+    {
+        stop();
+        ++m_microphone.starts;
+        if (m_microphone.refuse) {
+            QTimer::singleShot(10, &m_context,
+                               [failed, why = *m_microphone.refuse] { failed(why); });
+            return;
+        }
+        m_microphone.failed = std::move(failed);
+        m_microphone.recording = true;
+        m_running = true;
+        m_thread = std::thread([this, &ring, sampleRate] {
+            std::vector<float> block(static_cast<std::size_t>(sampleRate / 100));
+            double phase = 0.0;
+            auto next = std::chrono::steady_clock::now();
+            while (m_running) {
+                const double f = m_microphone.frequency;
+                for (float &sample : block) {
+                    double value = 0.0;
+                    for (int h = 1; h <= 8; ++h)
+                        value += std::sin(2 * std::numbers::pi * h * phase) / h;
+                    sample = f > 0.0 ? static_cast<float>(0.1 * value) : 0.0f;
+                    phase = std::fmod(phase + f / sampleRate, 1.0);
+                }
+                ring.write(block.data(), block.size());
+                next += std::chrono::milliseconds(10);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    }
+
+    void stop() override
+    {
+        m_microphone.failed = nullptr;
+        if (!m_running)
+            return;
+        m_running = false;
+        m_thread.join();
+        m_microphone.recording = false;
+        ++m_microphone.stops;
+    }
+
+private:
+    Microphone &m_microphone;
+    QObject m_context; // no refusal is told after the input is gone
+    std::atomic<bool> m_running{false};
+    std::thread m_thread;
+};
+
+// What a label shows; the listening state as a screen reader reads it.
+QString textOf(const QWidget &window, const char *name)
+{
+    const auto *label = window.findChild<QLabel *>(QString::fromLatin1(name));
+    if (!label)
+        return QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+    return qstrcmp(name, "listeningState") == 0 ? label->accessibleName() : label->text();
+}
+
+} // namespace
+
+class TestPracticeWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void readsTheToneFromSaAndFromTheTarget();
+    void aNewAnswerBecomesTheTarget();
+    void pausingAndClosingLetTheMicrophoneGo();
+    void aServerThatWentAwayIsToldAndListeningResumes();
+    void failuresAreTold_data();
+    void failuresAreTold();
+    void noSoundOutputIsTold();
+    void sizeAndPlaceAreKept();
+    void aStoredPlaceThatCannotBeReadIsTold();
+
+private:
+    std::unique_ptr<PracticeWindow> makeWindow();
+
+    std::unique_ptr<ConfigFolder> m_config;
+    std::unique_ptr<Microphone> m_microphone;
+};
+
+void TestPracticeWindow::init()
+{
+    m_config = std::make_unique<ConfigFolder>();
+    m_microphone = std::make_unique<Microphone>();
+}
+
+void TestPracticeWindow::cleanup() { m_microphone.reset(); }
+
+std::unique_ptr<PracticeWindow> TestPracticeWindow::makeWindow()
+{
+    auto window = std::make_unique<PracticeWindow>(
+        [microphone = m_microphone.get()] { return std::make_unique<FakeInput>(*microphone); });
+    window->setSa(kSa, QStringLiteral("C\u266f3 (138.59 Hz)"));
+    window->setTarget(kFifth, QStringLiteral("3/2"));
+    return window;
+}
+
+void TestPracticeWindow::readsTheToneFromSaAndFromTheTarget()
+{
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    QCOMPARE(textOf(*window, "fromTarget"), QStringLiteral("+0.0 cents from 3/2"));
+    QCOMPARE(textOf(*window, "swaraHeard"), QStringLiteral("Pa +0.0"));
+    QCOMPARE(textOf(*window, "shrutiHeard"), QStringLiteral("shruti 14 of 22, 3/2"));
+    QCOMPARE(textOf(*window, "frequencyHeard"), QStringLiteral("207.89 Hz"));
+    QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
+    QVERIFY(window->windowTitle().contains(QStringLiteral("listening")));
+    // A screen reader reads each figure under its name.
+    const auto *heard = window->findChild<QLabel *>(QStringLiteral("pitchHeard"));
+    QCOMPARE(heard->accessibleName(), QStringLiteral("Pitch heard"));
+    QCOMPARE(heard->accessibleDescription(), QStringLiteral("+702.0 cents"));
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("fromTarget"))->accessibleName(),
+             QStringLiteral("From target"));
+
+    // The trace spans the fifth and the target.
+    const auto *trace = window->findChild<TraceView *>(QStringLiteral("pitchTrace"));
+    QVERIFY(trace->low() <= kFifth && kFifth <= trace->high());
+
+    // Silence: nothing heard, said as such.
+    m_microphone->frequency = 0.0;
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("\u2014"), 2000);
+    QCOMPARE(textOf(*window, "fromTarget"), QStringLiteral("\u2014"));
+    QCOMPARE(textOf(*window, "swaraHeard"), QStringLiteral("\u2014"));
+    QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
+}
+
+void TestPracticeWindow::aNewAnswerBecomesTheTarget()
+{
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"), QStringLiteral("+0.0 cents from 3/2"),
+                              3000);
+    window->setTarget(386.3137, QStringLiteral("5/4"));
+    QCOMPARE(textOf(*window, "target"), QStringLiteral("Target: 5/4, 386.31 cents"));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"),
+                              QStringLiteral("+315.6 cents from 5/4"), 1000);
+    window->setTarget(std::nullopt, {});
+    QCOMPARE(textOf(*window, "fromTarget"), QStringLiteral("\u2014"));
+    QVERIFY(textOf(*window, "target").startsWith(QStringLiteral("No target")));
+}
+
+void TestPracticeWindow::pausingAndClosingLetTheMicrophoneGo()
+{
+    auto window = makeWindow();
+    m_microphone->frequency = 220.0;
+    window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_microphone->recording, 2000);
+    auto *pause = window->findChild<QPushButton *>(QStringLiteral("pauseButton"));
+    pause->click();
+    QVERIFY(!m_microphone->recording);
+    QVERIFY(!window->isListening());
+    QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Paused: not listening"));
+    QCOMPARE(textOf(*window, "pitchHeard"), QStringLiteral("\u2014"));
+    pause->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_microphone->recording, 2000);
+    QCOMPARE(m_microphone->starts.load(), 2);
+    window->close();
+    QVERIFY(!m_microphone->recording);
+    QVERIFY(!window->isListening());
+    // Opened again, it listens again.
+    window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_microphone->recording, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "listeningState"), QStringLiteral("Listening"), 2000);
+}
+
+void TestPracticeWindow::aServerThatWentAwayIsToldAndListeningResumes()
+{
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    m_microphone->failed(ListenFailure::CutOff);
+    QVERIFY(textOf(*window, "listeningState").contains(QStringLiteral("went away")));
+    QCOMPARE(textOf(*window, "pitchHeard"), QStringLiteral("\u2014"));
+    // Tried again within a second or so, and heard again.
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "listeningState"), QStringLiteral("Listening"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    QCOMPARE(m_microphone->starts.load(), 2);
+}
+
+void TestPracticeWindow::failuresAreTold_data()
+{
+    QTest::addColumn<ListenFailure>("failure");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("no microphone") << ListenFailure::NoMicrophone << "no microphone found";
+    QTest::newRow("no server") << ListenFailure::NoServer << "no sound server found";
+    QTest::newRow("no answer") << ListenFailure::NoAnswer << "does not answer";
+}
+
+void TestPracticeWindow::failuresAreTold()
+{
+    QFETCH(ListenFailure, failure);
+    QFETCH(QString, words);
+    m_microphone->refuse = failure;
+    auto window = makeWindow();
+    window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(textOf(*window, "listeningState").contains(words), 2000);
+    QCOMPARE(textOf(*window, "pitchHeard"), QStringLiteral("\u2014"));
+    // Tried again every second, and heard once the input is there.
+    m_microphone->refuse.reset();
+    m_microphone->frequency = kSa * 1.5;
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 4000);
+}
+
+void TestPracticeWindow::noSoundOutputIsTold()
+{
+    PracticeWindow window([] { return std::unique_ptr<SoundInput>(); });
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        textOf(window, "listeningState").contains(QStringLiteral("no sound server found")), 2000);
+    QVERIFY(window.isListening()); // and trying again
+}
+
+void TestPracticeWindow::sizeAndPlaceAreKept()
+{
+    QRect kept;
+    {
+        auto window = makeWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->setGeometry(120, 90, 700, 520);
+        kept = window->geometry();
+        window->close();
+    }
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->geometry().size(), kept.size());
+    QCOMPARE(window->geometry().topLeft(), kept.topLeft());
+}
+
+void TestPracticeWindow::aStoredPlaceThatCannotBeReadIsTold()
+{
+    {
+        QSettings settings(m_config->settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Practice/geometry"), QStringLiteral("not a place"));
+    }
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    bool told = false;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        told = told ||
+               (label->isVisible() && label->text().contains(QStringLiteral("could not be read")));
+    QVERIFY(told);
+    // Left as it was until the window is moved or sized.
+    QSettings settings(m_config->settingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("Practice/geometry")).toString(),
+             QStringLiteral("not a place"));
+}
+
+QTEST_MAIN(TestPracticeWindow)
+#include "practicewindow_test.moc"
