@@ -1,0 +1,65 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+#include "sound/pulseconnection.h"
+#include "sound/soundinput.h"
+
+#include <QObject>
+
+// Records the desktop's default input (the microphone) through its sound
+// server, for as long as it is started, and lets it go at stop().
+//  - The sound library's thread copies each fragment the server sends (a
+//    hundredth of a second) into the caller's ring, and does nothing else:
+//    no allocation, no lock but the library's own, no I/O.
+//  - A server with no input at all is told, as is one that has gone or never
+//    answers: a stream the server has not started within 2 s fails, and its
+//    connection is dropped, so that the next start connects afresh.
+//  - Nothing is told after stop(), nor after the input is gone.
+class PulseInput : public SoundInput, private PulseConnection::Listener
+{
+public:
+    PulseInput();
+    ~PulseInput() override;
+    PulseInput(const PulseInput &) = delete;
+    PulseInput &operator=(const PulseInput &) = delete;
+
+    void start(int sampleRate, SampleRing &ring, Failed failed) override;
+    void stop() override;
+
+private:
+    enum class State {
+        Idle,      // not started, stopped, or failed
+        Waiting,   // for the connection
+        Finding,   // asking the server for its default input
+        Starting,  // the stream is on its way to the server
+        Recording, // the server has started the stream
+    };
+
+    // These run with the library's lock held, on either thread.
+    void connectionReady() override;
+    void connectionLost() override;
+    void findInput();
+    void startStream();
+    void endStream();
+    void fail(ListenFailure failure);
+    static void inputFound(pa_context *context, const pa_source_info *info, int last, void *self);
+    static void stateChanged(pa_stream *stream, void *self);
+    static void readable(pa_stream *stream, std::size_t bytes, void *self);
+    static void deadlinePassed(void *self);
+
+    // Failures are told on the Qt thread, through this object's events,
+    // which go with it. Declared first, so that the connection (and the
+    // library's thread) goes before it.
+    QObject m_teller;
+    PulseConnection m_connection;
+    State m_state = State::Idle;
+    pa_stream *m_stream = nullptr;
+    pa_operation *m_query = nullptr;
+    bool m_inputSeen = false;
+    PulseDeadline m_deadline;
+    SampleRing *m_ring = nullptr;
+    pa_sample_spec m_spec{};
+    Failed m_failed;
+    quint64 m_startedAs = 0;  // the generation of the running start()
+    quint64 m_generation = 0; // the Qt thread's count of starts and stops
+};
