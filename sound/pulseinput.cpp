@@ -54,8 +54,7 @@ void PulseInput::start(int sampleRate, SampleRing &ring, Failed failed)
     m_startedAs = m_generation;
     m_state = State::Waiting;
     if (!m_connection.connect() ||
-        !m_deadline.start(m_connection, kDeadlineMicroseconds, &PulseInput::deadlinePassed,
-                          this)) {
+        !m_deadline.start(m_connection, kDeadlineMicroseconds, &PulseInput::deadlinePassed, this)) {
         fail(ListenFailure::NoServer);
         return;
     }

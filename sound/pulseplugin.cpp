@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/pulseplugin.h"
 
+#include "sound/pulseinput.h"
 #include "sound/pulseoutput.h"
 #include "sound/pulsestream.h"
 
@@ -13,3 +14,5 @@ std::unique_ptr<StreamOutput> PulsePlugin::newStream() const
 {
     return std::make_unique<PulseStream>();
 }
+
+std::unique_ptr<SoundInput> PulsePlugin::newInput() const { return std::make_unique<PulseInput>(); }

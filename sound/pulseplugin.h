@@ -18,4 +18,5 @@ class PulsePlugin : public QObject, public SoundFactory
 public:
     std::unique_ptr<SoundOutput> newOutput() const override;
     std::unique_ptr<StreamOutput> newStream() const override;
+    std::unique_ptr<SoundInput> newInput() const override;
 };

@@ -11,6 +11,7 @@
 // interface id goes up with every change here, so that a program never loads
 // a plugin built for another.
 
+#include "sound/soundinput.h"
 #include "sound/soundoutput.h"
 #include "sound/streamoutput.h"
 
@@ -27,7 +28,9 @@ public:
     virtual std::unique_ptr<SoundOutput> newOutput() const = 0;
     // A continuous output, for samples made as they play (the drone).
     virtual std::unique_ptr<StreamOutput> newStream() const = 0;
+    // A record stream from the default input, for the Practice window.
+    virtual std::unique_ptr<SoundInput> newInput() const = 0;
 };
 
-#define SoundFactory_iid "org.example.Veltrane.SoundFactory/2"
+#define SoundFactory_iid "org.example.Veltrane.SoundFactory/3"
 Q_DECLARE_INTERFACE(SoundFactory, SoundFactory_iid)
