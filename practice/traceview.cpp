@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -68,8 +69,8 @@ QSize TraceView::minimumSizeHint() const
 
 void TraceView::fitRange()
 {
-    double lowest = m_target.value_or(INFINITY);
-    double highest = m_target.value_or(-INFINITY);
+    double lowest = m_target.value_or(std::numeric_limits<double>::infinity());
+    double highest = m_target.value_or(-std::numeric_limits<double>::infinity());
     const double from = m_trace.latest() - PitchTrace::kSeconds;
     for (const PitchTrace::Point &point : m_trace.points()) {
         if (point.time < from || !(point.frequency > 0.0))
@@ -143,7 +144,7 @@ void TraceView::paintEvent(QPaintEvent * /*event*/)
     painter.setPen(QPen(curveColour(colours), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath path;
     bool drawing = false;
-    double last = -INFINITY;
+    double last = -std::numeric_limits<double>::infinity();
     for (const PitchTrace::Point &point : m_trace.points()) {
         if (!(point.frequency > 0.0)) {
             drawing = false;
