@@ -36,6 +36,7 @@ SaDialog::SaDialog(double frequency, double reference, QWidget *parent)
     , spnFrequency(new QDoubleSpinBox(this))
     , lblResult(new QLabel(this))
     , cmdSound(new QPushButton(tr("&Sound Sa"), this))
+    , lblSound(new QLabel(this))
 {
     setObjectName(QStringLiteral("dlgSa"));
     setWindowTitle(tr("Set Sa"));
@@ -56,6 +57,9 @@ SaDialog::SaDialog(double frequency, double reference, QWidget *parent)
     lblResult->setObjectName(QStringLiteral("lblResult"));
     cmdSound->setObjectName(QStringLiteral("cmdSound"));
     cmdSound->setAutoDefault(false); // Enter accepts the dialog, wherever the focus is
+    lblSound->setObjectName(QStringLiteral("lblSound"));
+    lblSound->setWordWrap(true);
+    lblSound->hide();
 
     auto *form = new QFormLayout;
     form->addRow(tr("&Note:"), cboNote);
@@ -70,6 +74,7 @@ SaDialog::SaDialog(double frequency, double reference, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    layout->addWidget(lblSound);
 
     const auto [note, octave] = nearestNote(frequency, reference);
     cboNote->setCurrentIndex(note);
@@ -82,8 +87,10 @@ SaDialog::SaDialog(double frequency, double reference, QWidget *parent)
     connect(spnOctave, &QSpinBox::valueChanged, this, &SaDialog::noteChanged);
     connect(spnReference, &QDoubleSpinBox::valueChanged, this, &SaDialog::noteChanged);
     connect(spnFrequency, &QDoubleSpinBox::valueChanged, this, &SaDialog::showResult);
-    connect(cmdSound, &QPushButton::clicked, this,
-            [this] { emit soundRequested(this->frequency()); });
+    connect(cmdSound, &QPushButton::clicked, this, [this] {
+        showSoundFailure({});
+        emit soundRequested(this->frequency());
+    });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -91,6 +98,14 @@ SaDialog::SaDialog(double frequency, double reference, QWidget *parent)
 double SaDialog::frequency() const { return spnFrequency->value(); }
 
 double SaDialog::reference() const { return spnReference->value(); }
+
+void SaDialog::showSoundFailure(const QString &message)
+{
+    lblSound->setText(message);
+    lblSound->setVisible(!message.isEmpty());
+    // Read by a screen reader with the button that it speaks of.
+    cmdSound->setAccessibleDescription(message);
+}
 
 void SaDialog::noteChanged()
 {

@@ -22,6 +22,9 @@ public:
 
     double frequency() const;
     double reference() const;
+    // Says why "Sound Sa" was not heard, in the chooser, until it is pressed
+    // again.
+    void showSoundFailure(const QString &message);
 
 signals:
     // "Sound Sa" was pressed: a second of the frequency on display.
@@ -37,4 +40,5 @@ private:
     QDoubleSpinBox *spnFrequency;
     QLabel *lblResult;
     QPushButton *cmdSound;
+    QLabel *lblSound;
 };

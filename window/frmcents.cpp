@@ -2,40 +2,26 @@
 #include "window/frmcents.h"
 
 #include "calc/description.h"
-#include "sa/sadialog.h"
+#include "sa/saflow.h"
+#include "sa/samodel.h"
 #include "window/answermenu.h"
+#include "window/answerview.h"
 #include "window/entrytext.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
 #include "window/images/veltrane.xpm"
-#include "window/intervalplayer.h"
 #include "window/keypreview.h"
+#include "window/pastenotice.h"
 #include "window/questionmark.h"
 #include "window/titlebar.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QToolTip>
 
 namespace {
-
-// Words as a tooltip shows them: as rich text, which a tooltip wraps at a
-// readable width (about 80 characters) at any scale, where a plain line
-// runs on to the screen's edge; each of their lines starts a new one.
-QString tooltipText(const QString &words)
-{
-    if (words.isEmpty())
-        return {};
-    return QStringLiteral("<qt>") +
-           words.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-           QStringLiteral("</qt>");
-}
 
 // The layout is designed in twips, 1/1440 inch; at 96 dpi, 15 make a logical
 // pixel. Qt's high-DPI scaling takes logical pixels on from there.
@@ -95,16 +81,19 @@ QLabel *caption(const QString &text, const QRect &geometry, QWidget *parent)
 
 FrmCents::FrmCents(QWidget *parent)
     : QWidget(parent)
-    , Label1(caption(QStringLiteral("Enter Fraction (a/b)"), clientRect(0, 60, 1455, 255), this))
-    , Label2(caption(QStringLiteral("Cents"), clientRect(1800, 60, 615, 255), this))
-    , txtFrac(new QLineEdit(this))
-    , lblAns(new QLabel(this))
-    , Image1(new QuestionMark(this))
-    , Picture1(new HelpPanel(this))
-    , cmdClose(new QPushButton(tr("&Close"), Picture1))
+    , m_entryCaption(
+          caption(QStringLiteral("Enter Fraction (a/b)"), clientRect(0, 60, 1455, 255), this))
+    , m_answerCaption(caption(QStringLiteral("Cents"), clientRect(1800, 60, 615, 255), this))
+    , m_entry(new QLineEdit(this))
+    , m_answerField(new QLabel(this))
+    , m_helpButton(new QuestionMark(this))
+    , m_helpPanel(new HelpPanel(this))
+    , m_closeHelp(new QPushButton(tr("&Close"), m_helpPanel))
     , m_keyPreview(new KeyPreview(this))
-    , m_answerMenu(new AnswerMenu(lblAns, this))
-    , m_player(new IntervalPlayer(this))
+    , m_sa(new SaModel(this))
+    , m_answerMenu(new AnswerMenu(m_answerField, this))
+    , m_answer(new AnswerView(m_answerField, m_answerMenu, m_sa, this))
+    , m_saFlow(new SaFlow(m_sa, this))
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));
@@ -123,94 +112,106 @@ FrmCents::FrmCents(QWidget *parent)
     if (ownCaption())
         new TitleBar(this);
 
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2->setObjectName(QStringLiteral("Label2"));
+    // The controls keep the design's names as their object names, which
+    // tests and UI scripts find them by.
+    m_entryCaption->setObjectName(QStringLiteral("Label1"));
+    m_answerCaption->setObjectName(QStringLiteral("Label2"));
 
-    txtFrac->setObjectName(QStringLiteral("txtFrac"));
-    txtFrac->setGeometry(clientRect(0, 360, 1335, 420));
-    txtFrac->setFont(designFont(9.75, true));
-    Label1->setBuddy(txtFrac);
+    m_entry->setObjectName(QStringLiteral("txtFrac"));
+    m_entry->setGeometry(clientRect(0, 360, 1335, 420));
+    m_entry->setFont(designFont(9.75, true));
+    m_entryCaption->setBuddy(m_entry);
+    new PasteNotice(m_entry);
 
     // The answer field keeps dark text on white under any desktop theme.
-    lblAns->setObjectName(QStringLiteral("lblAns"));
-    lblAns->setGeometry(clientRect(1440, 360, 1455, 375));
-    lblAns->setFont(designFont(12, true));
-    lblAns->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblAns->setLineWidth(1);
-    QPalette answerColours = lblAns->palette();
+    m_answerField->setObjectName(QStringLiteral("lblAns"));
+    m_answerField->setGeometry(clientRect(1440, 360, 1455, 375));
+    m_answerField->setFont(designFont(12, true));
+    m_answerField->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_answerField->setLineWidth(1);
+    QPalette answerColours = m_answerField->palette();
     answerColours.setColor(QPalette::Window, Qt::white);
     answerColours.setColor(QPalette::WindowText, Qt::black);
-    lblAns->setPalette(answerColours);
-    lblAns->setAutoFillBackground(true);
-    lblAns->setFocusPolicy(Qt::NoFocus);
-    Label2->setBuddy(lblAns);
+    m_answerField->setPalette(answerColours);
+    m_answerField->setAutoFillBackground(true);
+    m_answerField->setFocusPolicy(Qt::NoFocus);
+    m_answerCaption->setBuddy(m_answerField);
 
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(clientRect(2640, 0, 270, 270));
-    Image1->setAccessibleName(tr("Help"));
-    Image1->setToolTip(tr("Help (F1)"));
+    m_helpButton->setObjectName(QStringLiteral("Image1"));
+    m_helpButton->setGeometry(clientRect(2640, 0, 270, 270));
+    m_helpButton->setAccessibleName(tr("Help"));
+    m_helpButton->setToolTip(tr("Help (F1)"));
 
     // The help panel lies below the compact client area; only the window's
     // size uncovers it.
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(clientRect(120, 960, 6375, 3255));
-    Picture1->setFont(designFont(9.75, true));
-    Picture1->setAccessibleName(tr("Help"));
+    m_helpPanel->setObjectName(QStringLiteral("Picture1"));
+    m_helpPanel->setGeometry(clientRect(120, 960, 6375, 3255));
+    m_helpPanel->setFont(designFont(9.75, true));
+    m_helpPanel->setAccessibleName(tr("Help"));
 
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(twipsRect(5400, 0, 855, 255));
-    cmdClose->setAutoDefault(true); // Enter clicks it when it has the focus, as Space does
+    m_closeHelp->setObjectName(QStringLiteral("cmdClose"));
+    m_closeHelp->setGeometry(twipsRect(5400, 0, 855, 255));
+    m_closeHelp->setAutoDefault(true); // Enter clicks it when it has the focus, as Space does
 
-    setTabOrder(txtFrac, Picture1);
-    setTabOrder(Picture1, cmdClose);
-    panelTakesFocus(false);
+    setTabOrder(m_entry, m_helpPanel);
+    setTabOrder(m_helpPanel, m_closeHelp);
+    helpTakesFocus(false);
 
     // The preview sees a key before the entry box's own key-down does.
-    connect(m_keyPreview, &KeyPreview::keyDown, this, &FrmCents::frmCentsKeyDown);
-    txtFrac->installEventFilter(this);
-    connect(txtFrac, &QLineEdit::textChanged, this, &FrmCents::txtFracChange);
-    connect(Image1, &QAbstractButton::clicked, this, &FrmCents::image1Click);
-    connect(cmdClose, &QAbstractButton::clicked, this, &FrmCents::cmdCloseClick);
+    connect(m_keyPreview, &KeyPreview::keyDown, this, &FrmCents::windowKeyDown);
+    m_entry->installEventFilter(this);
+    connect(m_entry, &QLineEdit::textChanged, this, &FrmCents::entryChanged);
+    connect(m_helpButton, &QAbstractButton::clicked, this, &FrmCents::openHelp);
+    connect(m_closeHelp, &QAbstractButton::clicked, this, &FrmCents::closeHelp);
     connect(m_answerMenu, &AnswerMenu::playTriggered, this, [this] { play(false); });
     connect(m_answerMenu, &AnswerMenu::playAgainstEqualTemperamentTriggered, this,
             [this] { play(true); });
-    connect(m_answerMenu, &AnswerMenu::setSaTriggered, this, &FrmCents::setSa);
-    connect(m_player, &IntervalPlayer::failed, this, &FrmCents::soundFailed);
+    connect(m_answerMenu, &AnswerMenu::setSaTriggered, m_saFlow, &SaFlow::open);
+    // Sa's check sounds alone.
+    connect(m_saFlow, &SaFlow::opening, this, [this] { m_answer->stopSound(); });
 }
 
 void FrmCents::load()
 {
     show();
-    txtFrac->setFocus();
+    m_entry->setFocus();
+}
+
+void FrmCents::changeEvent(QEvent *event)
+{
+    // A notice on Sa is popped up once the window is active: a tooltip shown
+    // before would go as the window takes the keyboard.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_noticeTold) {
+        m_noticeTold = true;
+        QMetaObject::invokeMethod(
+            m_answer, [answer = m_answer] { answer->tellNotice(); }, Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
 }
 
 QSize FrmCents::compactSize() { return clientSize(3030.0f, 1215.0f) + QSize(0, captionHeight()); }
 
 QSize FrmCents::expandedSize() const
 {
-    const float panelWidth = static_cast<float>(Picture1->width() * kTwipsPerPixel);
+    const float panelWidth = static_cast<float>(m_helpPanel->width() * kTwipsPerPixel);
     const QSize designed = clientSize(panelWidth + 200.0f, 4500.0f) + QSize(0, captionHeight());
     // The designed size leaves the panel's right and bottom edges a few
     // pixels outside the window (its nominal frame is not the real one): the
     // window grows to hold the panel whole, with the margin it has on the left.
-    const QRect panel = Picture1->geometry();
+    const QRect panel = m_helpPanel->geometry();
     const int margin = panel.left();
     return designed.expandedTo(QSize(panel.right() + 1 + margin, panel.bottom() + 1 + margin));
 }
 
 bool FrmCents::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtFrac && event->type() == QEvent::KeyPress) {
-        const auto &key = *static_cast<QKeyEvent *>(event);
-        if (key.matches(QKeySequence::Paste))
-            tellWhereAPasteIsCut();
-        txtFracKeyDown(key);
-    }
+    if (watched == m_entry && event->type() == QEvent::KeyPress)
+        entryKeyDown(*static_cast<QKeyEvent *>(event));
     // Nothing is swallowed: every key goes on to the control's own handling.
     return false;
 }
 
-void FrmCents::frmCentsKeyDown(int key, Qt::KeyboardModifiers modifiers)
+void FrmCents::windowKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     // Ctrl+P reaches the window only while Play cannot take it: it says why.
     if (key == Qt::Key_P && modifiers == Qt::ControlModifier) {
@@ -219,226 +220,62 @@ void FrmCents::frmCentsKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     switch (key) {
     case Qt::Key_Escape:
-        txtFrac->clear(); // a text change, so the answer goes too
-        m_lastAnswered.reset();
-        m_answeredBefore.reset();
+        m_entry->clear(); // a text change, so the answer goes too
+        m_answer->forgetLastAnswers();
         break;
     case Qt::Key_F1:
-        image1Click();
+        openHelp();
         break;
     default:
         break;
     }
 }
 
-void FrmCents::txtFracKeyDown(const QKeyEvent &event)
+void FrmCents::entryKeyDown(const QKeyEvent &event)
 {
     // Return and the keypad's Enter, with any modifiers.
-    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
-        return;
-    showAnswer(calc::describeEntry(calcText(txtFrac->text())));
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        answerEntry();
 }
 
-void FrmCents::tellWhereAPasteIsCut()
-{
-    const qsizetype kept = txtFrac->text().size() - txtFrac->selectedText().size();
-    const qsizetype pasted = QGuiApplication::clipboard()->text().size();
-    const qsizetype cut = kept + pasted - txtFrac->maxLength();
-    if (cut <= 0)
-        return;
-    // Said once the entry box has taken what fits.
-    QMetaObject::invokeMethod(
-        this,
-        [this, cut] {
-            const QString notice =
-                tr("The pasted text was cut to the entry's %1 characters: its last %2 were left "
-                   "out")
-                    .arg(txtFrac->maxLength())
-                    .arg(cut);
-            txtFrac->setToolTip(notice);
-            txtFrac->setAccessibleDescription(notice);
-            QToolTip::showText(txtFrac->mapToGlobal(QPoint(0, txtFrac->height())), notice, txtFrac);
-        },
-        Qt::QueuedConnection);
-}
+void FrmCents::entryChanged() { m_answer->clear(); }
 
-void FrmCents::txtFracChange()
-{
-    txtFrac->setToolTip({}); // a notice on a paste is about the text before this edit
-    txtFrac->setAccessibleDescription({});
-    clearAnswer();
-    m_player->stop();
-}
-
-AnswerWords FrmCents::wordsOn(const calc::Description &description,
-                              const std::optional<calc::Description> &last)
-{
-    return AnswerWords::of(description,
-                           {m_player->sa(), m_player->reference(), last ? &*last : nullptr});
-}
-
-void FrmCents::showAnswer(const calc::Description &description)
-{
-    hideWords(); // they speak of what was on display before
-    m_words = wordsOn(description, m_lastAnswered);
-    if (description.answer) {
-        m_answeredBefore = std::move(m_lastAnswered);
-        m_lastAnswered = description;
-    }
-    if (!description.answer) {
-        // The field is left as it is (the edit that led to this text cleared
-        // it); only the words say why there is no answer.
-        showWords();
-        popUpWords(m_words.text());
-        return;
-    }
-    m_answer = description.answer;
-    lblAns->setText(QString::fromStdString(m_answer->text));
-    offerPlays();
-    showWords();
-}
-
-void FrmCents::offerPlays()
-{
-    const IntervalPlayer::Offer offer = m_player->offer(*m_answer);
-    m_answerMenu->setAnswered(true, offer.play, offer.againstEqualTemperament);
-    m_words.sound = offer.words;
-}
-
-void FrmCents::clearAnswer()
-{
-    m_answer.reset();
-    m_words = {};
-    lblAns->clear();
-    m_answerMenu->setAnswered(false, false, false);
-    showWords();
-    hideWords(); // they speak of the answer that has gone
-}
-
-void FrmCents::hideWords()
-{
-    if (QToolTip::isVisible())
-        QToolTip::hideText();
-}
-
-void FrmCents::showWords()
-{
-    const QString words = m_words.text();
-    lblAns->setToolTip(tooltipText(words));
-    lblAns->setAccessibleDescription(words);
-    m_answerMenu->setDetails(m_words.details());
-}
+void FrmCents::answerEntry() { m_answer->show(calc::describeEntry(calcText(m_entry->text()))); }
 
 void FrmCents::play(bool againstEqualTemperament)
 {
     // Ctrl+P on an entry not yet answered answers it first, as Enter would,
     // or says why it cannot.
-    if (!m_answer)
-        showAnswer(calc::describeEntry(calcText(txtFrac->text())));
-    if (!m_answer)
-        return;
-    if (againstEqualTemperament)
-        m_player->playAgainstEqualTemperament(*m_answer);
-    else
-        m_player->play(*m_answer);
+    if (!m_answer->hasAnswer())
+        answerEntry();
+    m_answer->play(againstEqualTemperament);
 }
 
-void FrmCents::soundFailed(const QString &message)
-{
-    if (!m_answer) // the answer went while the sound was tried
-        return;
-    m_words.sound = message;
-    showWords();
-    popUpWords(m_words.text());
-}
-
-void FrmCents::popUpWords(const QString &words)
-{
-    QToolTip::showText(lblAns->mapToGlobal(QPoint(0, lblAns->height())), tooltipText(words),
-                       lblAns);
-}
-
-void FrmCents::setSa()
-{
-    auto *dialog = new SaDialog(m_player->sa(), m_player->reference(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &SaDialog::soundRequested, m_player, &IntervalPlayer::playSa);
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        m_player->stop(); // Sa's check, or a play from the old Sa
-        // The keyboard comes back to where it was in the window, with or
-        // without a window manager to hand it back.
-        activateWindow();
-        if (result == QDialog::Accepted)
-            useSa(dialog->frequency(), dialog->reference());
-    });
-    dialog->open();
-}
-
-void FrmCents::useSa(double frequency, double reference)
-{
-    const QString notKept = m_player->setSa(frequency, reference);
-    if (m_answer && m_lastAnswered) {
-        m_words = wordsOn(*m_lastAnswered, m_answeredBefore); // the pitch from the new Sa
-        offerPlays();
-        showWords();
-    }
-    if (notKept.isEmpty())
-        return;
-    auto *box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), notKept, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QDialog::finished, this, [this] { activateWindow(); });
-    box->open();
-}
-
-void FrmCents::image1Click()
+void FrmCents::openHelp()
 {
     setFixedSize(expandedSize());
-    keepOnScreen();
-    panelTakesFocus(true);
-    Picture1->clear();
+    m_screenFit.fit(*this);
+    helpTakesFocus(true);
+    m_helpPanel->clear();
     for (const QString &line : helpLines())
-        Picture1->printLine(line);
+        m_helpPanel->printLine(line);
 }
 
-void FrmCents::cmdCloseClick()
+void FrmCents::closeHelp()
 {
     // The keyboard goes where the user can see it: a focus on the panel or
     // its button would be left outside the window.
-    if (Picture1->isAncestorOf(focusWidget()) || focusWidget() == Picture1)
-        txtFrac->setFocus(Qt::OtherFocusReason);
-    panelTakesFocus(false);
+    if (m_helpPanel->isAncestorOf(focusWidget()) || focusWidget() == m_helpPanel)
+        m_entry->setFocus(Qt::OtherFocusReason);
+    helpTakesFocus(false);
     setFixedSize(compactSize());
-    // Back to where the user had it, unless they moved it since.
-    if (m_placeBeforeHelp && pos() == m_placeOfHelp)
-        move(*m_placeBeforeHelp);
-    m_placeBeforeHelp.reset();
+    m_screenFit.restore(*this);
 }
 
-void FrmCents::keepOnScreen()
-{
-    if (!screen())
-        return;
-    const QRect available = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    // The least move that brings the frame within the screen's free area:
-    // right and bottom first, then left and top, which win on a screen too
-    // small for the whole window.
-    QPoint shift(std::min(0, available.right() - frame.right()),
-                 std::min(0, available.bottom() - frame.bottom()));
-    shift.rx() = std::max(shift.x(), available.left() - frame.left());
-    shift.ry() = std::max(shift.y(), available.top() - frame.top());
-    if (shift.isNull() || m_placeBeforeHelp)
-        return;
-    m_placeBeforeHelp = pos();
-    move(pos() + shift);
-    m_placeOfHelp = pos();
-}
-
-void FrmCents::panelTakesFocus(bool inView)
+void FrmCents::helpTakesFocus(bool inView)
 {
     // Tab reaches the panel and its button only while they are in view. A
     // click on the panel's text leaves the keyboard where it was.
-    Picture1->setFocusPolicy(inView ? Qt::TabFocus : Qt::NoFocus);
-    cmdClose->setFocusPolicy(inView ? Qt::StrongFocus : Qt::NoFocus);
+    m_helpPanel->setFocusPolicy(inView ? Qt::TabFocus : Qt::NoFocus);
+    m_closeHelp->setFocusPolicy(inView ? Qt::StrongFocus : Qt::NoFocus);
 }

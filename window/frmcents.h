@@ -1,33 +1,32 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
-// The one window. The flow of a calculation:
-//   Enter in txtFrac -> calc::describeEntry(entry text) -> ratio value -> cents
-//   -> answer text in lblAns, with words on the interval in its tooltip (or,
-//   with no answer, words on why);
-// every change of txtFrac clears lblAns (and stops a sound), so an answer on
-// display always belongs to the text above it. Esc anywhere in the window
-// clears the entry. Play (Ctrl+P, or the answer's menu) sounds the interval
-// on display, from the user's Sa (Ctrl+S sets it). The controls keep the
-// design's names as their object names.
+// The one window: its layout and its keys; the rest it hands to the classes
+// named for it. The flow of a calculation:
+//   Enter in the entry -> calc::describeEntry(entry text) -> ratio value ->
+//   cents -> the answer and its words, in the answer field (AnswerView);
+// every change of the entry clears the answer (and stops its sound), so an
+// answer on display always belongs to the text above it. Esc anywhere in the
+// window clears the entry. Play (Ctrl+P, or the answer's menu) sounds the
+// interval on display from Sa (SaModel), which Ctrl+S sets (SaFlow). The
+// controls keep the design's names (txtFrac, lblAns, ...) as their object
+// names.
 
-#include "calc/cents.h"
-#include "calc/description.h"
-#include "window/answerwords.h"
+#include "window/screenfit.h"
 
 #include <QWidget>
 
-#include <optional>
-
 class AnswerMenu;
+class AnswerView;
 class HelpPanel;
-class IntervalPlayer;
 class KeyPreview;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QuestionMark;
+class SaFlow;
+class SaModel;
 
 class FrmCents : public QWidget
 {
@@ -46,58 +45,34 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void frmCentsKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void txtFracKeyDown(const QKeyEvent &event);
-    void txtFracChange();
-    // A paste beyond the entry box's length is cut by the box; the user is
-    // told how much of it was left out.
-    void tellWhereAPasteIsCut();
-    // Shows an entry's answer and its words, or the words on why it has none.
-    void showAnswer(const calc::Description &description);
-    AnswerWords wordsOn(const calc::Description &description,
-                        const std::optional<calc::Description> &last);
-    void clearAnswer();
-    void showWords();
-    // Shows words at once, beside the answer field.
-    void popUpWords(const QString &words);
-    void hideWords();
-    // Offers each Play of the answer on display that can sound, and says in
-    // its words what they do.
-    void offerPlays();
-    // Opens the chooser of Sa; useSa takes what it chose.
-    void setSa();
-    void useSa(double frequency, double reference);
+    // Every key, wherever the focus is in the window, before the control's
+    // own handling; and the entry's.
+    void windowKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void entryKeyDown(const QKeyEvent &event);
+    void entryChanged();
+    // Shows the answer of the entry's text, or why it has none.
+    void answerEntry();
     void play(bool againstEqualTemperament);
-    void soundFailed(const QString &message);
-    void image1Click();
-    void cmdCloseClick();
-    void panelTakesFocus(bool inView);
-    // Moves the window, as little as needed, so that the help panel lies on
-    // the screen; Close moves it back.
-    void keepOnScreen();
+    void openHelp();
+    void closeHelp();
+    void helpTakesFocus(bool inView);
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QLineEdit *txtFrac;
-    QLabel *lblAns;
-    QuestionMark *Image1;
-    HelpPanel *Picture1;
-    QPushButton *cmdClose;
+    QLabel *m_entryCaption;     // Label1
+    QLabel *m_answerCaption;    // Label2
+    QLineEdit *m_entry;         // txtFrac
+    QLabel *m_answerField;      // lblAns
+    QuestionMark *m_helpButton; // Image1
+    HelpPanel *m_helpPanel;     // Picture1
+    QPushButton *m_closeHelp;   // cmdClose
 
     KeyPreview *m_keyPreview;
+    SaModel *m_sa;
     AnswerMenu *m_answerMenu;
-    IntervalPlayer *m_player;
-    // The answer on display, and the words on it.
-    std::optional<calc::Answer> m_answer;
-    AnswerWords m_words;
-    // The entry answered last, which the words on the next answer measure
-    // from, and the one answered before it (what the words on the last
-    // measure from); Esc forgets them.
-    std::optional<calc::Description> m_lastAnswered;
-    std::optional<calc::Description> m_answeredBefore;
-    // Where the window was before the help panel moved it, and where to.
-    std::optional<QPoint> m_placeBeforeHelp;
-    QPoint m_placeOfHelp;
+    AnswerView *m_answer;
+    SaFlow *m_saFlow;
+    ScreenFit m_screenFit; // for the help panel
+    bool m_noticeTold = false;
 };

@@ -3,8 +3,7 @@
 
 #include "calc/cents.h"
 #include "calc/insight.h"
-#include "sa/pitch.h"
-#include "sa/sasettings.h"
+#include "sa/samodel.h"
 #include "sound/player.h"
 #include "synth/tones.h"
 
@@ -26,88 +25,49 @@ double equalTemperedRatio(const calc::Answer &answer)
 
 } // namespace
 
-IntervalPlayer::IntervalPlayer(QObject *parent)
+IntervalPlayer::IntervalPlayer(const SaModel *sa, QObject *parent)
     : QObject(parent)
+    , m_sa(sa)
     , m_player(new Player(this))
 {
+    m_player->setObjectName(QStringLiteral("answerPlayer"));
     connect(m_player, &Player::failed, this, &IntervalPlayer::failed);
+    connect(sa, &SaModel::changed, this, &IntervalPlayer::stop); // it sounds from the old Sa
 }
 
-void IntervalPlayer::loadSa()
+IntervalPlayer::Offer IntervalPlayer::offer(const calc::Answer &answer) const
 {
-    if (m_saLoaded)
-        return;
-    const SaSettings stored = SaSettings::load();
-    m_sa = stored.frequency;
-    m_reference = stored.reference;
-    m_notice = stored.notice;
-    if (!m_notice.isEmpty())
-        qWarning("%s", qPrintable(m_notice));
-    m_saLoaded = true;
-}
-
-double IntervalPlayer::sa()
-{
-    loadSa();
-    return m_sa;
-}
-
-double IntervalPlayer::reference()
-{
-    loadSa();
-    return m_reference;
-}
-
-QString IntervalPlayer::setSa(double frequency, double reference)
-{
-    loadSa();
-    m_sa = frequency;
-    m_reference = reference;
-    m_notice = SaSettings::save(frequency, reference);
-    return m_notice;
-}
-
-IntervalPlayer::Offer IntervalPlayer::offer(const calc::Answer &answer)
-{
-    const QString whyNot = fromStd(synth::reasonNotToPlay(answer.ratio, sa()));
+    const double sa = m_sa->frequency();
+    const QString whyNot = fromStd(synth::reasonNotToPlay(answer.ratio, sa));
     const QString whyNotAgainst = fromStd(synth::reasonNotToPlayAgainstEqualTemperament(
-        answer.ratio, equalTemperedRatio(answer), sa()));
+        answer.ratio, equalTemperedRatio(answer), sa));
     QStringList lines;
     if (!whyNot.isEmpty()) {
         lines.append(whyNot);
     } else {
-        lines.append(
-            tr("Ctrl+P plays it from Sa, %1").arg(fromStd(sa::describe(sa(), reference()))));
+        lines.append(tr("Ctrl+P plays it from Sa, %1").arg(m_sa->describe()));
         if (!whyNotAgainst.isEmpty())
             lines.append(whyNotAgainst);
     }
-    if (!m_notice.isEmpty())
-        lines.append(std::exchange(m_notice, QString()));
     return {whyNot.isEmpty(), whyNotAgainst.isEmpty(), lines.join(QLatin1Char('\n'))};
 }
 
 void IntervalPlayer::play(const calc::Answer &answer)
 {
-    const double sa = this->sa();
+    const double sa = m_sa->frequency();
     start({SoundId::Kind::Interval, static_cast<double>(answer.ratio), 0.0, sa},
           [&] { return synth::playInterval(answer.ratio, sa, Player::kSampleRate); });
 }
 
 void IntervalPlayer::playAgainstEqualTemperament(const calc::Answer &answer)
 {
-    const double sa = this->sa();
+    const double sa = m_sa->frequency();
     const double tempered = equalTemperedRatio(answer);
     start({SoundId::Kind::AgainstEqualTemperament, static_cast<double>(answer.ratio), tempered, sa},
           [&] {
               return synth::playAgainstEqualTemperament(answer.ratio, tempered, sa,
                                                         Player::kSampleRate);
           });
-}
-
-void IntervalPlayer::playSa(double frequency)
-{
-    start({SoundId::Kind::Tone, 1.0, 0.0, frequency},
-          [&] { return synth::playTone(frequency, 1.0, Player::kSampleRate); });
 }
 
 void IntervalPlayer::start(const SoundId &id, const std::function<synth::Sound()> &make)

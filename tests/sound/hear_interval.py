@@ -23,6 +23,8 @@ Checks, for 3/2:
    while, and the words say within 2.5 s of the key that the server does not
    answer; the server woken (SIGCONT): the next Play plays;
  - no server at the first Play, then the server: Play plays;
+ - no server at a "Sound Sa": the chooser says so, and the answer's words
+   do not change;
  - the window closed at random moments of a Play: the program ends within
    1 s, cleanly, every time;
  - Sa set to D4 in the stored settings: the words name it, and Play sounds
@@ -41,7 +43,7 @@ import time
 import numpy as np
 from Xlib import X, display as xdisplay, protocol
 
-from atspi_reader import Atspi, find, running
+from atspi_reader import Atspi, find, running, walk
 from program_under_test import Program, fail, wait_for
 from sinkmonitor import LOUD, RATE, SinkMonitor
 from soundserver import SoundServer
@@ -411,11 +413,45 @@ def check_server_faults(s):
     print(f"{s.server.kind}: a sink that never plays: keys answer, an edit ends the stream")
 
 
+def chooser_says(app, text):
+    """What the label in the Sa chooser that holds `text` says, if any."""
+    for node in walk(app):
+        name = node.get_name() or ""
+        if node.get_role() == Atspi.Role.LABEL and text in name:
+            return name
+    return None
+
+
+def check_sound_sa_fails(s):
+    """"Sound Sa" with no server: the chooser says so; the words on the
+    answer, which speak only of its own plays, do not change."""
+    before = words(s)
+    xdotool("key", "ctrl+s")
+    if not wait_for(lambda: find(s.app, Atspi.Role.DIALOG, "Set Sa"), 5.0):
+        s.fail("Ctrl+S does not open the Sa chooser")
+    time.sleep(0.3)
+    xdotool("key", "alt+s")
+    told = wait_for(lambda: chooser_says(s.app, "No sound output found"), 5.0)
+    if not told:
+        s.fail("with no server, the chooser does not say that Sound Sa found no sound output")
+    if words(s) != before:
+        s.fail(f"a failed Sound Sa changed the words on the answer: '{words(s)}'")
+    xdotool("key", "Escape")
+    if not wait_for(lambda: not find(s.app, Atspi.Role.DIALOG, "Set Sa"), 5.0):
+        s.fail("Esc does not close the Sa chooser")
+    time.sleep(0.3)
+    if words(s) != before:
+        s.fail(f"after the chooser, the words on the answer changed: '{words(s)}'")
+    print(f"{s.server.kind}: no server at Sound Sa: the chooser says "
+          f"'{told}'; the answer's words are as they were")
+
+
 def check_no_server_at_first(server, program_path):
     server.kill()
     with running(program_path) as (program, app):
         s = Session(server, program, app)
         s.enter("3/2", "701.96")
+        check_sound_sa_fails(s)
         xdotool("key", "ctrl+p")
         if not wait_for(lambda: "No sound output found" in words(s), 5.0):
             s.fail(f"with no server, the words do not say so: '{words(s)}'")

@@ -162,7 +162,8 @@ private:
     // Plays through a fake output instead of a sound card; returns its log.
     FakeOutput::Log &fakeOutput()
     {
-        m_window->findChild<Player *>()->setOutput(std::make_unique<FakeOutput>(m_output));
+        m_window->findChild<Player *>(QStringLiteral("answerPlayer"))
+            ->setOutput(std::make_unique<FakeOutput>(m_output));
         return m_output;
     }
 

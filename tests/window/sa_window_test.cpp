@@ -5,6 +5,7 @@
 // folder of its own.
 #include "sa/sadialog.h"
 #include "sound/player.h"
+#include "sound/soundfailure.h"
 #include "sound/soundoutput.h"
 #include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
@@ -15,29 +16,46 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 #include <optional>
 
 namespace {
 
-// Keeps what the window plays, instead of a sound card.
+// Keeps what the window plays, instead of a sound card; or fails, as an
+// output with no server does, at once or from the event loop a moment later
+// (never after a stop, as every output promises).
 class CountingOutput : public SoundOutput
 {
 public:
-    explicit CountingOutput(std::vector<Samples> &played)
+    enum class Failure { None, AtOnce, Later };
+
+    CountingOutput(std::vector<Samples> &played, Failure failure = Failure::None)
         : m_played(played)
+        , m_failure(failure)
     {}
-    void play(Samples samples, int /*sampleRate*/, Failed /*failed*/) override
+    void play(Samples samples, int /*sampleRate*/, Failed failed) override
     {
         m_played.push_back(std::move(samples));
+        if (m_failure == Failure::AtOnce)
+            failed(SoundFailure::NoOutput);
+        else if (m_failure == Failure::Later)
+            QTimer::singleShot(50, m_pending.get(), [failed] { failed(SoundFailure::NoOutput); });
     }
-    void stop() override {}
+    void stop() override { m_pending = std::make_unique<QObject>(); }
 
 private:
     std::vector<Samples> &m_played;
+    Failure m_failure;
+    // A later failure goes with a stop, or with the output.
+    std::unique_ptr<QObject> m_pending = std::make_unique<QObject>();
 };
 
 } // namespace
@@ -52,6 +70,9 @@ private slots:
     void setByKeysAndKeptAcrossARestart();
     void escapeInTheChooserChangesNothing();
     void soundingSaPlaysASecondOfIt();
+    void soundSaFailingIsToldInTheChooser_data();
+    void soundSaFailingIsToldInTheChooser();
+    void theChooserOpensBesideTheWindow();
     void everyPlayIsCheckedAgainstTheUsersSa();
     void aStoredSaSetAsideIsSaidOnce();
     void aSaThatCannotBeKeptStillApplies();
@@ -64,7 +85,11 @@ private:
         m_window->load();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_controls.emplace(m_window.get());
-        m_window->findChild<Player *>()->setOutput(std::make_unique<CountingOutput>(m_played));
+        // The answer's Play and the chooser's Sound Sa, each a player of its own.
+        for (const char *player : {"answerPlayer", "saPlayer"}) {
+            m_window->findChild<Player *>(QLatin1String(player))
+                ->setOutput(std::make_unique<CountingOutput>(m_played));
+        }
     }
     // The sound line of the words on the answer to `entry`.
     QString soundLineOf(const QString &entry)
@@ -170,6 +195,68 @@ void TestSaInWindow::soundingSaPlaysASecondOfIt()
     press(Qt::Key_Escape);
 }
 
+// "Sound Sa" that fails is told in the chooser, whether an answer is on
+// display or not, and never on the answer, whose words speak only of its
+// own plays; the next Sound Sa takes the words away.
+void TestSaInWindow::soundSaFailingIsToldInTheChooser_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<CountingOutput::Failure>("failure");
+    using Failure = CountingOutput::Failure;
+    QTest::newRow("an answer on display, fails at once") << "3/2" << Failure::AtOnce;
+    QTest::newRow("an answer on display, fails later") << "3/2" << Failure::Later;
+    QTest::newRow("no answer, fails at once") << "" << Failure::AtOnce;
+    QTest::newRow("no answer, fails later") << "" << Failure::Later;
+}
+
+void TestSaInWindow::soundSaFailingIsToldInTheChooser()
+{
+    QFETCH(QString, entry);
+    QFETCH(CountingOutput::Failure, failure);
+    m_window->findChild<Player *>(QStringLiteral("saPlayer"))
+        ->setOutput(std::make_unique<CountingOutput>(m_played, failure));
+    if (!entry.isEmpty()) {
+        type(entry);
+        press(Qt::Key_Return);
+    }
+    const QString words = m_controls->lblAns->accessibleDescription();
+    const QString toolTip = m_controls->lblAns->toolTip();
+
+    SaDialog *dialog = openChooser();
+    QVERIFY(dialog);
+    auto *told = dialog->findChild<QLabel *>(QStringLiteral("lblSound"));
+    QVERIFY(told);
+    QVERIFY(!told->isVisible());
+    press(Qt::Key_S, Qt::AltModifier);
+    const QString noOutput = soundFailureWords(SoundFailure::NoOutput);
+    QTRY_COMPARE(told->text(), noOutput);
+    QVERIFY(told->isVisible());
+    QCOMPARE(m_controls->lblAns->accessibleDescription(), words);
+    QCOMPARE(m_controls->lblAns->toolTip(), toolTip);
+
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!m_window->findChild<SaDialog *>());
+    QTest::qWait(100); // nothing comes after the chooser is gone
+    QCOMPARE(m_controls->lblAns->accessibleDescription(), words);
+    QCOMPARE(m_controls->lblAns->toolTip(), toolTip);
+}
+
+// The chooser opens beside the window, not over it: the answer and its words
+// stay in view.
+void TestSaInWindow::theChooserOpensBesideTheWindow()
+{
+    SaDialog *dialog = openChooser();
+    QVERIFY(dialog);
+    QVERIFY2(!dialog->frameGeometry().intersects(m_window->frameGeometry()),
+             qPrintable(QStringLiteral("the chooser at %1,%2 %3x%4 covers the window")
+                            .arg(dialog->x())
+                            .arg(dialog->y())
+                            .arg(dialog->width())
+                            .arg(dialog->height())));
+    QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+    press(Qt::Key_Escape);
+}
+
 void TestSaInWindow::everyPlayIsCheckedAgainstTheUsersSa()
 {
     // 9 times middle C plays; 9 times 2000 Hz lies above what is played.
@@ -192,6 +279,14 @@ void TestSaInWindow::aStoredSaSetAsideIsSaidOnce()
     const QByteArray stored("[Sa]\nfrequency=middle C\n");
     store(stored);
     startWindow();
+    // Told as the window opens, beside the answer field, and to a screen
+    // reader as the field's description; then in the words on the first
+    // answer.
+    const QString notice = QStringLiteral(
+        "The stored Sa, \"middle C\", is no frequency from 20 to 2000 Hz: middle C is used");
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), notice);
+    QCOMPARE(m_controls->lblAns->accessibleDescription(), notice);
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
     QVERIFY2(m_controls->lblAns->accessibleDescription().endsWith(

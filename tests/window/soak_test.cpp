@@ -305,7 +305,8 @@ void SoakFrmCents::randomUse()
     m_window->load();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_controls.emplace(m_window.get());
-    m_window->findChild<Player *>()->setOutput(std::make_unique<FailingOutput>(m_sound, m_random));
+    m_window->findChild<Player *>(QStringLiteral("answerPlayer"))
+        ->setOutput(std::make_unique<FailingOutput>(m_sound, m_random));
 
     QStringList recent;
     for (int i = 1; i <= steps; ++i) {

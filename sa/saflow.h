@@ -1,0 +1,40 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class Player;
+class QWidget;
+class SaDialog;
+class SaModel;
+
+// Setting Sa, from the key to the new Sa in use: opens the chooser beside
+// the window (the answer and its words stay in view), sounds Sa for the
+// chooser to check it and tells the chooser, and no one else, when that
+// sound fails; applies what was chosen to the model, which keeps it, and
+// says so in a message when it could not be kept.
+class SaFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    SaFlow(SaModel *sa, QWidget *window);
+
+    // Opens the chooser, window-modal; the keyboard comes back to the window
+    // when it closes.
+    void open();
+
+signals:
+    // The chooser is about to open: what sounds in the window may stop.
+    void opening();
+
+private:
+    void soundSa(double frequency);
+    void apply(double frequency, double reference);
+
+    SaModel *m_sa;
+    QWidget *m_window;
+    Player *m_player; // Sa's check, the chooser's own sound
+    QPointer<SaDialog> m_dialog;
+};

@@ -1,0 +1,157 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "window/answerview.h"
+
+#include "calc/description.h"
+#include "sa/samodel.h"
+#include "window/answermenu.h"
+#include "window/intervalplayer.h"
+
+#include <QLabel>
+#include <QToolTip>
+
+namespace {
+
+// Words as a tooltip shows them: as rich text, which a tooltip wraps at a
+// readable width (about 80 characters) at any scale, where a plain line
+// runs on to the screen's edge; each of their lines starts a new one.
+QString tooltipText(const QString &words)
+{
+    if (words.isEmpty())
+        return {};
+    return QStringLiteral("<qt>") +
+           words.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+           QStringLiteral("</qt>");
+}
+
+} // namespace
+
+AnswerView::AnswerView(QLabel *field, AnswerMenu *menu, const SaModel *sa, QObject *parent)
+    : QObject(parent)
+    , m_field(field)
+    , m_menu(menu)
+    , m_sa(sa)
+    , m_player(new IntervalPlayer(sa, this))
+    , m_unsaidNotice(sa->notice())
+{
+    connect(m_player, &IntervalPlayer::failed, this, &AnswerView::soundFailed);
+    connect(sa, &SaModel::changed, this, &AnswerView::saChanged);
+}
+
+AnswerWords AnswerView::wordsOn(const calc::Description &description,
+                                const std::optional<calc::Description> &last) const
+{
+    return AnswerWords::of(description,
+                           {m_sa->frequency(), m_sa->reference(), last ? &*last : nullptr});
+}
+
+void AnswerView::show(const calc::Description &description)
+{
+    hideWords(); // they speak of what was on display before
+    m_words = wordsOn(description, m_lastAnswered);
+    if (description.answer) {
+        m_answeredBefore = std::move(m_lastAnswered);
+        m_lastAnswered = description;
+    }
+    if (!description.answer) {
+        // The field is left as it is (the edit that led to this text cleared
+        // it); only the words say why there is no answer.
+        showWords();
+        popUpWords(m_words.text());
+        return;
+    }
+    m_answer = description.answer;
+    m_field->setText(QString::fromStdString(m_answer->text));
+    m_answerNotice = std::exchange(m_unsaidNotice, {});
+    offerPlays();
+    showWords();
+}
+
+void AnswerView::clear()
+{
+    m_player->stop();
+    m_answer.reset();
+    m_words = {};
+    m_answerNotice.clear();
+    m_field->clear();
+    m_menu->setAnswered(false, false, false);
+    showWords();
+    hideWords(); // they speak of the answer that has gone
+}
+
+void AnswerView::forgetLastAnswers()
+{
+    m_lastAnswered.reset();
+    m_answeredBefore.reset();
+}
+
+void AnswerView::play(bool againstEqualTemperament)
+{
+    if (!m_answer)
+        return;
+    if (againstEqualTemperament)
+        m_player->playAgainstEqualTemperament(*m_answer);
+    else
+        m_player->play(*m_answer);
+}
+
+void AnswerView::stopSound() { m_player->stop(); }
+
+void AnswerView::tellNotice()
+{
+    if (m_unsaidNotice.isEmpty() || m_answer)
+        return;
+    m_field->setToolTip(tooltipText(m_unsaidNotice));
+    m_field->setAccessibleDescription(m_unsaidNotice);
+    popUpWords(m_unsaidNotice);
+}
+
+void AnswerView::offerPlays()
+{
+    const IntervalPlayer::Offer offer = m_player->offer(*m_answer);
+    m_menu->setAnswered(true, offer.play, offer.againstEqualTemperament);
+    m_words.sound = offer.words;
+    if (!m_answerNotice.isEmpty())
+        m_words.sound += QLatin1Char('\n') + m_answerNotice;
+}
+
+void AnswerView::showWords()
+{
+    const QString words = m_words.text();
+    m_field->setToolTip(tooltipText(words));
+    m_field->setAccessibleDescription(words);
+    m_menu->setDetails(m_words.details());
+}
+
+void AnswerView::popUpWords(const QString &words)
+{
+    QToolTip::showText(m_field->mapToGlobal(QPoint(0, m_field->height())), tooltipText(words),
+                       m_field);
+}
+
+void AnswerView::hideWords()
+{
+    if (QToolTip::isVisible())
+        QToolTip::hideText();
+}
+
+void AnswerView::soundFailed(const QString &message)
+{
+    if (!m_answer) // the answer went while the sound was tried
+        return;
+    m_words.sound = message;
+    showWords();
+    popUpWords(m_words.text());
+}
+
+void AnswerView::saChanged()
+{
+    // Why the new Sa could not be kept, or nothing: a notice on the old one
+    // is no longer true.
+    m_unsaidNotice = m_sa->notice();
+    if (!m_answer || !m_lastAnswered)
+        return;
+    m_answerNotice = std::exchange(m_unsaidNotice, {});
+    m_words = wordsOn(*m_lastAnswered, m_answeredBefore); // the pitch from the new Sa
+    offerPlays();
+    showWords();
+}
