@@ -23,9 +23,6 @@ inline constexpr double kDefaultReference = 440.0;
 inline constexpr double kLowestReference = 400.0;
 inline constexpr double kHighestReference = 480.0;
 
-inline constexpr int kLowestOctave = 2;
-inline constexpr int kHighestOctave = 5;
-
 // The twelve notes of an octave from C, in scientific pitch notation: the
 // black keys spelt with sharps, and with flats.
 inline constexpr std::array<std::string_view, 12> kNotes = {

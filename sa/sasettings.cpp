@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -13,10 +14,14 @@ const QString kReferenceKey = QStringLiteral("Sa/referenceA4");
 
 QString tr(const char *text) { return QCoreApplication::translate("SaSettings", text); }
 
+// The user's own file, and no other: QSettings would otherwise read the
+// organisation's file beside it and the system's in /etc/xdg as fallbacks,
+// and a value there would be used, or its fault reported, as the user's.
 QSettings openSettings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("veltrane"),
-                     QStringLiteral("veltrane"));
+    return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/veltrane/veltrane.conf"),
+                     QSettings::IniFormat);
 }
 
 // A stored number, or `fallback` where the key is missing or its value is not

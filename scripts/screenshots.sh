@@ -49,9 +49,10 @@ shoot() {
         sleep 0.7
         import -window root -crop 480x170+90+185 +repage "$prefix-menu.png"
         xdotool key Escape
-        xdotool key ctrl+s # the chooser of Sa, at D4
+        xdotool key ctrl+s # the chooser of Sa, with 140 Hz typed in: C#3 +18 cents
         sleep 0.7
-        xdotool key Down Down
+        xdotool key alt+f ctrl+a
+        xdotool type --delay 40 '140'
         sleep 0.3
         import -window "$(xdotool search --sync --onlyvisible --name '^Set Sa$' | head -n 1)" "$out/veltrane-sa.png"
         xdotool key Escape

@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/pulseoutput.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <cstdint>
@@ -57,6 +58,10 @@ PulseOutput::PulseOutput()
 
 PulseOutput::~PulseOutput()
 {
+    // Its owner destroys it while the application runs, so that the sound
+    // library's thread never reaches into a program that is winding down.
+    Q_ASSERT_X(QCoreApplication::instance(), "PulseOutput",
+               "destroyed after the application: its owner must go first");
     if (!m_connection.loop())
         return;
     const PulseLock locked(m_connection.loop());

@@ -2,6 +2,7 @@
 // Sa as the user's settings keep it, and the dialog that chooses it. Every
 // test has a configuration folder of its own (XDG_CONFIG_HOME), never the
 // user's.
+#include "sa/pitch.h"
 #include "sa/sadialog.h"
 #include "sa/sasettings.h"
 #include "tests/window/configfolder.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -25,14 +27,20 @@ class TestSa : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void storedValues_data();
     void storedValues();
+    void onlyTheUsersOwnFileIsRead_data();
+    void onlyTheUsersOwnFileIsRead();
     void keepingLeavesUnknownKeys();
     void aFolderThatCannotBeWrittenIsSaid();
     void choosesANoteByKeys();
     void typesAFrequency_data();
     void typesAFrequency();
+    void opensOnSaAndKeepsIt_data();
+    void opensOnSaAndKeepsIt();
+    void aNoteBeyondSaIsTold();
     void controlsAreNamedForAScreenReader();
     void soundsSaToCheckIt();
 
@@ -52,7 +60,15 @@ private:
     }
 
     std::optional<ConfigFolder> m_config;
+    QTemporaryDir m_systemConfig; // the system's folders, as XDG_CONFIG_DIRS names them
 };
+
+void TestSa::initTestCase()
+{
+    // Set before anything reads settings: QSettings takes the system's
+    // folders once, at its first use.
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systemConfig.path()));
+}
 
 void TestSa::init() { m_config.emplace(); }
 
@@ -127,6 +143,54 @@ void TestSa::storedValues()
     QCOMPARE(stored(), content);
 }
 
+// The organisation's file beside the user's, and the system's files (as in
+// /etc/xdg), are never read: neither their values nor their faults.
+void TestSa::onlyTheUsersOwnFileIsRead_data()
+{
+    QTest::addColumn<QString>("where"); // "home" or "system", and the file's path there
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("users"); // the user's own file; none if empty
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<double>("reference");
+    const QByteArray other("[Sa]\nfrequency=300\nreferenceA4=415\n");
+    const QByteArray broken("[Sa]\nfrequency=three hundred\nreferenceA4=many\n");
+    const QByteArray users("[Sa]\nfrequency=293.66\n");
+    for (const char *where :
+         {"home/veltrane.conf", "system/veltrane.conf", "system/veltrane/veltrane.conf"}) {
+        QTest::addRow("%s, no file of the user's", where)
+            << where << other << QByteArray() << 261.63 << 440.0;
+        QTest::addRow("%s, with the user's file", where)
+            << where << other << users << 293.66 << 440.0;
+        QTest::addRow("%s broken", where) << where << broken << QByteArray() << 261.63 << 440.0;
+    }
+}
+
+void TestSa::onlyTheUsersOwnFileIsRead()
+{
+    QFETCH(QString, where);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, users);
+    QFETCH(double, frequency);
+    QFETCH(double, reference);
+    const QString folder = where.section(QLatin1Char('/'), 0, 0) == QLatin1String("home")
+                               ? m_config->path()
+                               : m_systemConfig.path();
+    const QString path = folder + QLatin1Char('/') + where.section(QLatin1Char('/'), 1);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile other(path);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write(content);
+    other.close();
+    if (!users.isEmpty())
+        store(users);
+
+    const SaSettings sa = SaSettings::load();
+    QFile::remove(path);
+    QCOMPARE(sa.frequency, frequency);
+    QCOMPARE(sa.reference, reference);
+    QVERIFY2(sa.notice.isEmpty(), qPrintable(sa.notice));
+}
+
 void TestSa::keepingLeavesUnknownKeys()
 {
     store("[General]\ntheme=dark\n\n[Sa]\nfrequency=D4\ntemperament=just\n");
@@ -175,32 +239,174 @@ void TestSa::choosesANoteByKeys()
     QCOMPARE(dialog.reference(), 440.0);
 }
 
+// A frequency typed in shows its note and how far it lies from it, and moves
+// the note and octave there; text that is no Sa is told beside the field,
+// and Enter cannot keep it.
 void TestSa::typesAFrequency_data()
 {
-    QTest::addColumn<Qt::Key>("key");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<double>("frequency");
-    QTest::newRow("Enter keeps it") << Qt::Key_Return << int(QDialog::Accepted) << 432.1;
-    QTest::newRow("Esc drops it") << Qt::Key_Escape << int(QDialog::Rejected) << 432.1;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("note"); // the note and octave fields after it
+    QTest::addColumn<int>("octave");
+    QTest::addColumn<double>("frequency"); // what Enter keeps; 0: Enter keeps nothing
+
+    QTest::newRow("between notes") << "140"
+                                   << "140.00 Hz: C\u266f3 +18 cents"
+                                   << "C\u266f/D\u266d" << 3 << 140.0;
+    QTest::newRow("flat of a note") << "432.1"
+                                    << "432.10 Hz: A4 -31 cents"
+                                    << "A" << 4 << 432.1;
+    QTest::newRow("a note, with its unit") << "138.59 Hz"
+                                           << "C\u266f3 (138.59 Hz)"
+                                           << "C\u266f/D\u266d" << 3 << 138.59;
+    QTest::newRow("beyond octave 5") << "1500"
+                                     << "1500.00 Hz: F\u266f6 +23 cents"
+                                     << "F\u266f/G\u266d" << 6 << 1500.0;
+    QTest::newRow("the lowest") << "20"
+                                << "20.00 Hz: D\u266f0 +49 cents"
+                                << "D\u266f/E\u266d" << 0 << 20.0;
+    QTest::newRow("the highest") << "2000"
+                                 << "2000.00 Hz: B6 +21 cents"
+                                 << "B" << 6 << 2000.0;
+    QTest::newRow("letters")
+        << "abc"
+        << "\"abc\" is no frequency: type one from 20 to 2000 Hz, such as 138.59"
+        << "C" << 4 << 0.0;
+    QTest::newRow("a thousands separator") << "1,500"
+                                           << "\"1,500\" is no frequency: type one from 20 to "
+                                              "2000 Hz, such as 138.59"
+                                           << "C" << 4 << 0.0;
+    QTest::newRow("nothing") << ""
+                             << "Type Sa's frequency, from 20 to 2000 Hz"
+                             << "C" << 4 << 0.0;
+    QTest::newRow("not a number") << "nan"
+                                  << "\"nan\" is no frequency: type one from 20 to 2000 Hz, "
+                                     "such as 138.59"
+                                  << "C" << 4 << 0.0;
+    QTest::newRow("below") << "19.99"
+                           << "19.99 Hz is no Sa: type a frequency from 20 to 2000 Hz"
+                           << "C" << 4 << 0.0;
+    // On the way, "250" was a Sa: the fields show its note.
+    QTest::newRow("above") << "2500"
+                           << "2500.00 Hz is no Sa: type a frequency from 20 to 2000 Hz"
+                           << "B" << 3 << 0.0;
 }
 
 void TestSa::typesAFrequency()
 {
-    QFETCH(Qt::Key, key);
-    QFETCH(int, result);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QFETCH(QString, note);
+    QFETCH(int, octave);
     QFETCH(double, frequency);
     SaDialog dialog(261.63, 440.0);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto *typed = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnFrequency"));
-    typed->setFocus();
-    typed->selectAll();
-    QTest::keyClicks(typed, QStringLiteral("432.1"));
-    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lblResult"))->text(),
-             QStringLiteral("432.10 Hz"));
-    QTest::keyClick(typed, key);
-    QCOMPARE(dialog.result(), result);
-    QCOMPARE(dialog.frequency(), frequency); // what the window takes only when accepted
+    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("txtFrequency"));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, typed);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lblResult"))->text(), result);
+    QCOMPARE(field->accessibleDescription(), result); // read with the field
+    QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cboNote"))->currentText(), note);
+    QCOMPARE(dialog.findChild<QSpinBox *>(QStringLiteral("spnOctave"))->value(), octave);
+    QCOMPARE(field->text(), typed); // what was typed stays, to be mended
+
+    QTest::keyClick(field, Qt::Key_Return);
+    if (frequency == 0.0) {
+        QVERIFY(dialog.isVisible()); // no Sa to keep
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    } else {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.frequency(), frequency);
+    }
+}
+
+// The chooser opens on Sa's own note and octave, in every octave that Sa's
+// range reaches at any A4; accepted unchanged, it gives back exactly the Sa
+// it was given; a nudge of A4 up and back keeps the note and its octave.
+void TestSa::opensOnSaAndKeepsIt_data()
+{
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<double>("reference");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("octave");
+    QTest::addColumn<bool>("nudge"); // A4 up and back: not at the edges, whose notes lie beyond
+    QTest::newRow("1500 Hz") << 1500.0 << 440.0 << "F\u266f/G\u266d" << 6 << true;
+    QTest::newRow("middle C to the last digit") << 261.6255653005986 << 440.0 << "C" << 4 << true;
+    QTest::newRow("the lowest at A4 = 480") << 20.0 << 480.0 << "D" << 0 << false;
+    QTest::newRow("the highest at A4 = 400") << 2000.0 << 400.0 << "C\u266f/D\u266d" << 7 << false;
+    QTest::newRow("an A4 finer than the field") << 293.66 << 442.37 << "D" << 4 << true;
+}
+
+void TestSa::opensOnSaAndKeepsIt()
+{
+    QFETCH(double, frequency);
+    QFETCH(double, reference);
+    QFETCH(QString, note);
+    QFETCH(int, octave);
+    QFETCH(bool, nudge);
+    for (const bool nudged : {false, true}) {
+        if (nudged && !nudge)
+            break;
+        SaDialog dialog(frequency, reference);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *notes = dialog.findChild<QComboBox *>(QStringLiteral("cboNote"));
+        auto *octaves = dialog.findChild<QSpinBox *>(QStringLiteral("spnOctave"));
+        QCOMPARE(notes->currentText(), note);
+        QCOMPARE(octaves->value(), octave);
+        if (nudged) {
+            auto *a4 = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("spnReference"));
+            a4->setFocus();
+            QTest::keyClick(a4, Qt::Key_Up);
+            QTest::keyClick(a4, Qt::Key_Down);
+            QCOMPARE(octaves->value(), octave);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        if (!nudged) {
+            QVERIFY(dialog.frequency() == frequency); // exactly, not to the field's decimals
+            QVERIFY(dialog.reference() == reference);
+        } else {
+            // The note, tuned to the A4 on display.
+            const double a4 = dialog.reference();
+            QCOMPARE(dialog.frequency(), sa::noteFrequency(notes->currentIndex(), octave, a4));
+        }
+    }
+}
+
+// A note and octave whose frequency lies beyond Sa's range is told, and
+// cannot be kept; the next one in range can.
+void TestSa::aNoteBeyondSaIsTold()
+{
+    SaDialog dialog(261.63, 440.0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *octaves = dialog.findChild<QSpinBox *>(QStringLiteral("spnOctave"));
+    auto *result = dialog.findChild<QLabel *>(QStringLiteral("lblResult"));
+    QStringList notes;
+    auto *noteField = dialog.findChild<QComboBox *>(QStringLiteral("cboNote"));
+    for (int i = 0; i < noteField->count(); ++i)
+        notes.append(noteField->itemText(i));
+    QCOMPARE(notes,
+             QStringList({"C", "C\u266f/D\u266d", "D", "D\u266f/E\u266d", "E", "F",
+                          "F\u266f/G\u266d", "G", "G\u266f/A\u266d", "A", "A\u266f/B\u266d", "B"}));
+
+    octaves->setFocus();
+    QTest::keyClick(octaves, Qt::Key_PageDown); // ten octaves down: the lowest
+    QCOMPARE(octaves->value(), 0);
+    QCOMPARE(result->text(), QStringLiteral("C0 (16.35 Hz) lies below 20 Hz, the lowest Sa"));
+    QTest::keyClick(octaves, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QTest::keyClick(octaves, Qt::Key_Up);
+    QCOMPARE(result->text(), QStringLiteral("C1 (32.70 Hz)"));
+    QTest::keyClick(octaves, Qt::Key_PageUp); // the highest
+    QCOMPARE(result->text(), QStringLiteral("C7 (2093.00 Hz) lies above 2000 Hz, the highest Sa"));
+    QTest::keyClick(octaves, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
 }
 
 void TestSa::controlsAreNamedForAScreenReader()
@@ -208,7 +414,7 @@ void TestSa::controlsAreNamedForAScreenReader()
     SaDialog dialog(261.63, 440.0);
     dialog.show();
     QStringList labels;
-    for (const char *control : {"cboNote", "spnOctave", "spnReference", "spnFrequency"}) {
+    for (const char *control : {"cboNote", "spnOctave", "spnReference", "txtFrequency"}) {
         auto *widget = dialog.findChild<QWidget *>(QLatin1String(control));
         QVERIFY(widget->focusPolicy() & Qt::TabFocus);
         // A screen reader on Linux names a control by the label that

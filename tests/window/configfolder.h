@@ -7,8 +7,9 @@
 
 // A configuration folder of the test's own, never the user's: settings go to
 // it as they would with XDG_CONFIG_HOME set to it when the program starts
-// (QSettings reads the variable once, at its first use, so its path is set
-// too). Each one made replaces the one before.
+// (QSettings's own user path, which it takes from the variable once, at its
+// first use, is set too, for settings opened by scope). Each one made
+// replaces the one before.
 class ConfigFolder
 {
 public:

@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -174,7 +174,7 @@ void TestSaInWindow::escapeInTheChooserChangesNothing()
     const QString words = m_controls->lblAns->accessibleDescription();
     SaDialog *dialog = openChooser();
     QVERIFY(dialog);
-    auto *frequency = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("spnFrequency"));
+    auto *frequency = dialog->findChild<QLineEdit *>(QStringLiteral("txtFrequency"));
     frequency->setFocus();
     frequency->selectAll();
     type(QStringLiteral("432.1"));
