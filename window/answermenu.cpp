@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QWidget>
 
 AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
@@ -17,26 +18,33 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     , m_play(new QAction(tr("Play"), window))
     , m_playAgainstEqualTemperament(new QAction(tr("Play against equal temperament"), window))
     , m_setSa(new QAction(tr("Set Sa\u2026"), window))
+    , m_showWords(new QAction(tr("Show the words on the answer"), window))
 {
+    // Window-wide keys. The entry box takes Ctrl+C for its own copy
+    // wherever it has the focus, selection or not: the window calls copy()
+    // there when it has nothing selected.
+    const auto windowKey = [window](QAction *action, const QKeySequence &key) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+    };
+    windowKey(m_copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    windowKey(m_copyDetails, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    windowKey(m_showWords, QKeySequence(Qt::CTRL | Qt::Key_I));
     // Ctrl+P works wherever the focus is in the window; the entry box uses
     // no Ctrl+P of its own. While Play is disabled the key goes on to the
     // window, which says why.
-    m_play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_play->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(m_play);
-    m_setSa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_setSa->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(m_setSa);
+    windowKey(m_play, QKeySequence(Qt::CTRL | Qt::Key_P));
+    windowKey(m_setSa, QKeySequence(Qt::CTRL | Qt::Key_S));
 
     answer->addActions({m_copy, m_copyDetails, m_play, m_playAgainstEqualTemperament, m_setSa});
     answer->setContextMenuPolicy(Qt::ActionsContextMenu);
     answer->setProperty("accessibleActions", true);
     ActionLabelAccessible::install();
 
-    connect(m_copy, &QAction::triggered, this,
-            [this] { QGuiApplication::clipboard()->setText(m_answer->text()); });
-    connect(m_copyDetails, &QAction::triggered, this,
-            [this] { QGuiApplication::clipboard()->setText(m_details); });
+    connect(m_copy, &QAction::triggered, this, &AnswerMenu::copy);
+    connect(m_copyDetails, &QAction::triggered, this, &AnswerMenu::copyDetails);
+    connect(m_showWords, &QAction::triggered, this, &AnswerMenu::showWordsTriggered);
     connect(m_play, &QAction::triggered, this, &AnswerMenu::playTriggered);
     connect(m_playAgainstEqualTemperament, &QAction::triggered, this,
             &AnswerMenu::playAgainstEqualTemperamentTriggered);
@@ -45,6 +53,29 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
 }
 
 void AnswerMenu::setDetails(const QString &details) { m_details = details; }
+
+bool AnswerMenu::isAnswered() const { return m_copy->isEnabled(); }
+
+void AnswerMenu::copy()
+{
+    if (isAnswered())
+        QGuiApplication::clipboard()->setText(m_answer->text());
+}
+
+void AnswerMenu::copyDetails()
+{
+    if (isAnswered())
+        QGuiApplication::clipboard()->setText(m_details);
+}
+
+void AnswerMenu::popUp()
+{
+    auto *menu = new QMenu(m_answer);
+    menu->setObjectName(QStringLiteral("answerMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addActions(m_answer->actions());
+    menu->popup(m_answer->mapToGlobal(QPoint(0, m_answer->height())));
+}
 
 void AnswerMenu::setAnswered(bool answered, bool playable, bool playableAgainstEqualTemperament)
 {

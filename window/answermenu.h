@@ -23,13 +23,22 @@ public:
     AnswerMenu(QLabel *answer, QWidget *window);
 
     void setAnswered(bool answered, bool playable, bool playableAgainstEqualTemperament);
+    bool isAnswered() const;
     // What Copy details copies.
     void setDetails(const QString &details);
+
+    // Copy and Copy details, where the keys cannot reach them: in the entry
+    // box, which takes Ctrl+C for itself. Nothing without an answer.
+    void copy();
+    void copyDetails();
+    // Opens the menu below the answer, as the Menu key does.
+    void popUp();
 
 signals:
     void playTriggered();
     void playAgainstEqualTemperamentTriggered();
     void setSaTriggered();
+    void showWordsTriggered();
 
 private:
     QLabel *m_answer;
@@ -39,4 +48,5 @@ private:
     QAction *m_play;
     QAction *m_playAgainstEqualTemperament;
     QAction *m_setSa;
+    QAction *m_showWords;
 };

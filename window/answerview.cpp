@@ -3,6 +3,7 @@
 
 #include "calc/description.h"
 #include "sa/samodel.h"
+#include "window/answermark.h"
 #include "window/answermenu.h"
 #include "window/intervalplayer.h"
 
@@ -28,6 +29,7 @@ QString tooltipText(const QString &words)
 AnswerView::AnswerView(QLabel *field, AnswerMenu *menu, const SaModel *sa, QObject *parent)
     : QObject(parent)
     , m_field(field)
+    , m_mark(new AnswerMark(field))
     , m_menu(menu)
     , m_sa(sa)
     , m_player(new IntervalPlayer(sa, this))
@@ -61,10 +63,15 @@ void AnswerView::show(const calc::Description &description)
     }
     m_answer = description.answer;
     m_field->setText(QString::fromStdString(m_answer->text));
+    m_mark->setMarked(m_words.misread);
     m_answerNotice = std::exchange(m_unsaidNotice, {});
     offerPlays();
     showWords();
+    if (m_words.misread)
+        popUpWords(m_words.text());
 }
+
+void AnswerView::showWordsNow() { popUpWords(m_words.text()); }
 
 void AnswerView::clear()
 {
@@ -73,6 +80,7 @@ void AnswerView::clear()
     m_words = {};
     m_answerNotice.clear();
     m_field->clear();
+    m_mark->setMarked(false);
     m_menu->setAnswered(false, false, false);
     showWords();
     hideWords(); // they speak of the answer that has gone

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class AnswerMark;
 class AnswerMenu;
 class IntervalPlayer;
 class QLabel;
@@ -17,9 +18,11 @@ class SaModel;
 
 // The answer on display and everything that belongs to it: the answer field,
 // the words on it (its tooltip, what a screen reader reads as its
-// description, and popped up beside it where they must be seen at once), the
-// state of its menu, and its sound: Play sounds it, from Sa, and a failure
-// of that sound is told on it, and on no other answer.
+// description, and popped up beside it where they must be seen at once: why
+// there is no answer, how a misread answer was read, a failed sound), the
+// mark on a misread answer, the state of its menu, and its sound: Play
+// sounds it, from Sa, and a failure of that sound is told on it, and on no
+// other answer.
 class AnswerView : public QObject
 {
     Q_OBJECT
@@ -28,7 +31,11 @@ public:
     AnswerView(QLabel *field, AnswerMenu *menu, const SaModel *sa, QObject *parent = nullptr);
 
     // Shows an entry's answer and its words, or the words on why it has none.
+    // An answer to a text that was read otherwise than typed is marked, and
+    // its words, which open with how it was read, pop up at once.
     void show(const calc::Description &description);
+    // Pops up the words on the answer, or on why there is none, at once.
+    void showWordsNow();
     // Takes the answer and its words away, and stops its sound.
     void clear();
     // The next answer's words say no step from the last one (Esc).
@@ -55,6 +62,7 @@ private:
     void saChanged();
 
     QLabel *m_field;
+    AnswerMark *m_mark;
     AnswerMenu *m_menu;
     const SaModel *m_sa;
     IntervalPlayer *m_player;

@@ -11,6 +11,7 @@
 #include "window/helptext.h"
 #include "window/images/veltrane.xpm"
 #include "window/keypreview.h"
+#include "window/menukey.h"
 #include "window/pastenotice.h"
 #include "window/questionmark.h"
 #include "window/titlebar.h"
@@ -93,6 +94,7 @@ FrmCents::FrmCents(QWidget *parent)
     , m_sa(new SaModel(this))
     , m_answerMenu(new AnswerMenu(m_answerField, this))
     , m_answer(new AnswerView(m_answerField, m_answerMenu, m_sa, this))
+    , m_menuKey(new MenuKey(this, m_answerMenu))
     , m_saFlow(new SaFlow(m_sa, this))
 {
     setObjectName(QStringLiteral("frmCents"));
@@ -167,6 +169,7 @@ FrmCents::FrmCents(QWidget *parent)
     connect(m_answerMenu, &AnswerMenu::playAgainstEqualTemperamentTriggered, this,
             [this] { play(true); });
     connect(m_answerMenu, &AnswerMenu::setSaTriggered, m_saFlow, &SaFlow::open);
+    connect(m_answerMenu, &AnswerMenu::showWordsTriggered, this, &FrmCents::showWords);
     // Sa's check sounds alone.
     connect(m_saFlow, &SaFlow::opening, this, [this] { m_answer->stopSound(); });
 }
@@ -236,6 +239,11 @@ void FrmCents::entryKeyDown(const QKeyEvent &event)
     // Return and the keypad's Enter, with any modifiers.
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         answerEntry();
+    // The entry box takes Ctrl+C for its own copy, which copies nothing
+    // without a selection: then it copies the answer, as elsewhere in the
+    // window.
+    if (event.matches(QKeySequence::Copy) && !m_entry->hasSelectedText())
+        m_answerMenu->copy();
 }
 
 void FrmCents::entryChanged() { m_answer->clear(); }
@@ -249,6 +257,14 @@ void FrmCents::play(bool againstEqualTemperament)
     if (!m_answer->hasAnswer())
         answerEntry();
     m_answer->play(againstEqualTemperament);
+}
+
+void FrmCents::showWords()
+{
+    // On an entry not yet answered, the words of its answer, as Enter gives.
+    if (!m_answer->hasAnswer())
+        answerEntry();
+    m_answer->showWordsNow();
 }
 
 void FrmCents::openHelp()

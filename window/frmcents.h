@@ -20,6 +20,7 @@ class AnswerMenu;
 class AnswerView;
 class HelpPanel;
 class KeyPreview;
+class MenuKey;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,8 @@ private:
     // Shows the answer of the entry's text, or why it has none.
     void answerEntry();
     void play(bool againstEqualTemperament);
+    // The words on the answer at once (Ctrl+I).
+    void showWords();
     void openHelp();
     void closeHelp();
     void helpTakesFocus(bool inView);
@@ -72,6 +75,7 @@ private:
     SaModel *m_sa;
     AnswerMenu *m_answerMenu;
     AnswerView *m_answer;
+    MenuKey *m_menuKey;
     SaFlow *m_saFlow;
     ScreenFit m_screenFit; // for the help panel
     bool m_noticeTold = false;

@@ -1,8 +1,6 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "window/helptext.h"
 
-#include "veltrane_config.h"
-
 QStringList helpLines()
 {
     return {
@@ -14,10 +12,11 @@ QStringList helpLines()
         QStringLiteral(" 100 cents in the equally tempered scale. Press Esc"),
         QStringLiteral(" to clear the fraction window"),
         QString(),
-        QStringLiteral(" Veltrane, a cents calculator for musicians"),
-        QStringLiteral(" For more about Veltrane, visit its home page:"),
-        QStringLiteral(" ") + QStringLiteral(VELTRANE_HOMEPAGE),
+        // The design leaves these to the program: where the rest is found.
+        QStringLiteral(" Hover over the answer, or press Ctrl+I, for more on it."),
+        QStringLiteral(" Right-click it, or press the Menu key, to copy or play it."),
+        QStringLiteral(" Ctrl+P plays it from Sa; Ctrl+S sets Sa. Ctrl+C copies it."),
         QString(),
-        QStringLiteral(" Contact: ") + QStringLiteral(VELTRANE_CONTACT),
+        QStringLiteral(" More in the manual: man veltrane"),
     };
 }
