@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ from the real program on a private X server:
 # an answer, the help panel, the same at scale factor 2, the answer's tooltip
-# and menu, the chooser of Sa, and a dark theme. The program keeps its
+# and menu, the chooser of Sa, a dark theme, a misread answer with its mark
+# and its words, and the words on 5/4 after 4/3 from Sa C#3. The program keeps its
 # settings in a folder of the script's own, so that Sa is middle C.
 #   bash scripts/screenshots.sh [OUTDIR]      (default docs)
 # Needs the everyday build (bash scripts/dev.sh test makes it) and
@@ -44,7 +45,7 @@ shoot() {
         sleep 0.5
         xdotool mousemove --window "$window" 140 36 sleep 0.1 mousemove_relative 1 1
         sleep 2
-        import -window root -crop 580x215+90+185 +repage "$prefix-tooltip.png"
+        import -window root -crop 580x232+90+185 +repage "$prefix-tooltip.png"
         xdotool click 3 # the answer's menu: Copy, Copy details, Play, Play against equal temperament
         sleep 0.7
         import -window root -crop 480x170+90+185 +repage "$prefix-menu.png"
@@ -61,7 +62,36 @@ shoot() {
     wait "$program" 2> /dev/null || true
 }
 
+# words NAME CROP ENTRY...: enters each ENTRY in turn (Ctrl+A, the text,
+# Enter), shows the words on the last with Ctrl+I and saves NAME.png, cropped
+# to CROP around the window and the words beside it.
+words() {
+    local name=$1 crop=$2 program window entry
+    shift 2
+    xdotool mousemove 1270 1010
+    build/veltrane > /dev/null 2>&1 &
+    program=$!
+    window=$(xdotool search --sync --onlyvisible --name '^Veltrane$' | head -n 1)
+    xdotool windowfocus --sync "$window"
+    sleep 0.3
+    for entry in "$@"; do
+        xdotool key ctrl+a
+        xdotool type --delay 40 "$entry"
+        xdotool key Return
+        sleep 0.3
+    done
+    xdotool key ctrl+i
+    sleep 0.7
+    import -window root -crop "$crop" +repage "$out/$name.png"
+    kill "$program"
+    wait "$program" 2> /dev/null || true
+}
+
 shoot "$out/veltrane"
 shoot "$out/veltrane-scale2" QT_SCALE_FACTOR=2
 build/tests/dark_snapshot "$out/veltrane-dark.png"
+words veltrane-misread 600x262+90+185 '3/2 4/3'
+mkdir -p "$config/veltrane"
+printf '[Sa]\nfrequency=138.59\nreferenceA4=440\n' > "$config/veltrane/veltrane.conf"
+words veltrane-step 600x272+90+185 4/3 5/4
 ls -l "$out"/veltrane*.png
