@@ -48,7 +48,7 @@ shoot() {
         import -window root -crop 580x232+90+185 +repage "$prefix-tooltip.png"
         xdotool click 3 # the answer's menu: Copy, Copy details, Play, Play against equal temperament
         sleep 0.7
-        import -window root -crop 480x170+90+185 +repage "$prefix-menu.png"
+        import -window root -crop 560x170+90+185 +repage "$prefix-menu.png"
         xdotool key Escape
         xdotool key ctrl+s # the chooser of Sa, with 140 Hz typed in: C#3 +18 cents
         sleep 0.7
