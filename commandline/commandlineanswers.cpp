@@ -1,5 +1,5 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
-#include "window/commandlineanswers.h"
+#include "commandline/commandlineanswers.h"
 
 #include "calc/description.h"
 #include "window/answerwords.h"

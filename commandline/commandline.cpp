@@ -1,0 +1,111 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#include "commandline/commandline.h"
+
+#include "commandline/commandlineanswers.h"
+#include "commandline/displayopening.h"
+#include "sa/sasettings.h"
+#include "veltrane_config.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void describeOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("A cents calculator for musicians. With no ratio it opens its window: "
+                       "type a frequency ratio such as 5/4 or 3/2*4/3 and press Enter.\n"
+                       "With ratios it prints, for each, its cents and what the window's "
+                       "words say of it, and needs no display: veltrane 3/2 4/3"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("ratio"),
+        QStringLiteral("A frequency ratio, read as the entry box reads it (put -- before one "
+                       "that begins with a minus sign)."),
+        QStringLiteral("[ratio...]"));
+}
+
+// The usage line names the program as the user types it, not the path it
+// was started by.
+QString helpText(const QCommandLineParser &parser)
+{
+    QString text = parser.helpText();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    return QStringLiteral("Usage: veltrane [options] [ratio...]") + text.mid(lineEnd);
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+int printAnswers(const QStringList &ratios)
+{
+    const SaSettings sa = SaSettings::load();
+    if (!sa.notice.isEmpty())
+        print(stderr, QStringLiteral("veltrane: %1\n").arg(sa.notice));
+    const CommandLineAnswers answers = CommandLineAnswers::of(ratios, sa.frequency, sa.reference);
+    print(stdout, answers.text);
+    return answers.allAnswered ? 0 : 1;
+}
+
+int usageError(const QString &error)
+{
+    print(stderr, QStringLiteral("veltrane: %1\nUsage: veltrane [--help] [--version] [ratio...]\n")
+                      .arg(error));
+    return 2;
+}
+
+// What a parsed command line asks that needs no window, done.
+std::optional<int> withoutWindow(const QCommandLineParser &parser)
+{
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        print(stdout, helpText(parser));
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        print(stdout, QStringLiteral("Veltrane %1\n").arg(QStringLiteral(VELTRANE_VERSION)));
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return printAnswers(parser.positionalArguments());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> CommandLine::beforeDisplay(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    describeOptions(parser);
+    const bool parsed = parser.parse(arguments);
+    if (parsed) {
+        if (const std::optional<int> status = withoutWindow(parser))
+            return status;
+    }
+    if (DisplayOpening::isNamed(argc, argv))
+        return std::nullopt;
+    // Without a display the toolkit cannot take its options: what was not
+    // understood is a usage error here.
+    if (!parsed)
+        return usageError(parser.errorText());
+    DisplayOpening::tellMissing();
+    return 1;
+}
+
+std::optional<int> CommandLine::afterDisplay(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    return withoutWindow(parser);
+}
