@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12 packages), builds, then:
 #   bash scripts/dev.sh run    starts Veltrane
-#   bash scripts/dev.sh test   runs every test: the everyday build, the
-#                              sanitizer build, clang-tidy and a bounded fuzz run
+#   bash scripts/dev.sh test   runs every test: the everyday build, clang-tidy
+#                              on its sources, the sanitizer build and a bounded
+#                              fuzz run
 #   bash scripts/dev.sh bench [calc|synth|pitch|keys|startup|sound]
 #                              runs the benchmarks (all six by default)
 # Works as root, or as a user who may sudo.
@@ -44,6 +45,19 @@ build() { # preset [target...]
     cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
 }
 
+# clang-tidy 14 with the repository's .clang-tidy on every source of the
+# everyday build, as its compile commands give them, which saves compiling
+# them all once more in the tidy preset's build; any finding fails.
+tidy() {
+    local log=build/clang-tidy.log
+    if ! run-clang-tidy-14 -p build -quiet -j "$jobs" -extra-arg=-Wno-unknown-warning-option \
+        > "$log" 2>&1; then
+        sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -E '^clang-tidy-14 |^[0-9]+ warnings? generated' >&2
+        echo "clang-tidy: the findings above (all it said: $log)" >&2
+        return 1
+    fi
+}
+
 case "${1:-}" in
 run)
     # Said at once, before anything is installed or built.
@@ -62,9 +76,9 @@ test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     build default
     ctest --preset default -j "$jobs"
+    tidy
     build asan
     ctest --preset asan -j "$jobs"
-    build tidy # fails on any finding of .clang-tidy's checks
     build fuzz
     ctest --preset fuzz
     ;;
