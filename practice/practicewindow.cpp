@@ -120,6 +120,9 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, QWidget *pare
     m_fromTargetLabel->setObjectName(QStringLiteral("fromTarget"));
     m_traceView = new TraceView(m_trace, this);
     m_traceView->setObjectName(QStringLiteral("pitchTrace"));
+    // The small print keeps its line when empty, so that nothing below moves.
+    for (QLabel *label : {m_shrutiLabel, m_hertzLabel})
+        label->setMinimumHeight(label->fontMetrics().height());
     m_notice = new QLabel(this);
     m_notice->setWordWrap(true);
     m_notice->hide();
@@ -157,7 +160,11 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, QWidget *pare
 
     setSa(m_sa, {});
     showTarget();
+    showNothing();
     setState(State::Paused);
+    // Room for the trace to be read at arm's length.
+    const int line = fontMetrics().height();
+    resize(line * 42, line * 36);
 }
 
 PracticeWindow::~PracticeWindow() { m_listener.stop(); }
@@ -329,9 +336,12 @@ void PracticeWindow::showPitch(double frequency)
 
 void PracticeWindow::showNothing()
 {
-    for (QLabel *label :
-         {m_heardLabel, m_swaraLabel, m_shrutiLabel, m_hertzLabel, m_fromTargetLabel})
+    // The figures say that nothing is heard; the small print beneath them
+    // has nothing to add.
+    for (QLabel *label : {m_heardLabel, m_swaraLabel, m_fromTargetLabel})
         showFigure(label, kNothing);
+    for (QLabel *label : {m_shrutiLabel, m_hertzLabel})
+        showFigure(label, {});
 }
 
 void PracticeWindow::showEvent(QShowEvent *event)

@@ -16,8 +16,9 @@ namespace {
 // Readings further apart than this are not joined: nothing pitched lay
 // between them.
 constexpr double kLongestJoin = 0.05;
-// Room kept above and below the pitch and the target, in cents.
-constexpr double kRoom = 50.0;
+// Drawn beyond the octaves shown, in cents: a pitch this near an octave's
+// Sa still counts as that octave's.
+constexpr double kMargin = 80.0;
 
 double centsFrom(double frequency, double sa) { return 1200.0 * std::log2(frequency / sa); }
 
@@ -79,15 +80,17 @@ void TraceView::fitRange()
         lowest = std::min(lowest, cents);
         highest = std::max(highest, cents);
     }
-    if (!(lowest <= highest) || !std::isfinite(lowest) || !std::isfinite(highest))
-        return;
-    lowest -= kRoom;
-    highest += kRoom;
-    // Kept while what is drawn fits and does not rattle about in it.
-    if (m_low <= lowest && highest <= m_high && (m_high - m_low) - (highest - lowest) <= 1200.0)
-        return;
-    m_low = std::floor(lowest / 600.0) * 600.0;
-    m_high = std::max(std::ceil(highest / 600.0) * 600.0, m_low + 1200.0);
+    if (!(lowest <= highest && std::isfinite(lowest) && std::isfinite(highest))) {
+        lowest = 0.0;
+        highest = 1200.0;
+    }
+    // Whole octaves from Sa to Sa', as many as the pitch and the target
+    // reach into, with a margin above and below: a Sa sung a little flat
+    // stays in the octave it belongs to, and the view keeps still.
+    const double low = std::floor((lowest + kMargin) / 1200.0) * 1200.0;
+    const double high = std::max(std::ceil((highest - kMargin) / 1200.0) * 1200.0, low + 1200.0);
+    m_low = low - kMargin;
+    m_high = high + kMargin;
 }
 
 void TraceView::paintEvent(QPaintEvent * /*event*/)

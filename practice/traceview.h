@@ -11,9 +11,9 @@ class PitchTrace;
 // The last ten seconds of pitch heard, drawn from a PitchTrace: cents from
 // Sa up the side, with a line at each swara (Sa Re Ga Ma Pa Dha Ni Sa'), the
 // target as a line across, and the pitch as a curve, broken where nothing
-// pitched was heard. It spans the octave or octaves that the pitch and the
-// target lie in, in half octaves, so that it keeps still while the singer
-// stays near. Colours come from the palette, so it reads in a dark theme.
+// pitched was heard. It spans the octave or octaves, Sa to Sa', that the
+// pitch and the target lie in, so that it keeps still while the singer stays
+// in them. Colours come from the palette, so it reads in a dark theme.
 class TraceView : public QWidget
 {
     Q_OBJECT
@@ -41,6 +41,6 @@ private:
     double m_sa = 261.63;
     std::optional<double> m_target;
     QString m_targetName;
-    double m_low = 0.0;
-    double m_high = 1200.0;
+    double m_low = -80.0;
+    double m_high = 1280.0;
 };

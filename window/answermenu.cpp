@@ -19,6 +19,7 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     , m_playAgainstEqualTemperament(new QAction(tr("Play against equal temperament"), window))
     , m_setSa(new QAction(tr("Set Sa\u2026"), window))
     , m_showWords(new QAction(tr("Show the words on the answer"), window))
+    , m_practise(new QAction(tr("Practise\u2026"), window))
 {
     // Window-wide keys. The entry box takes Ctrl+C for its own copy
     // wherever it has the focus, selection or not: the window calls copy()
@@ -36,8 +37,12 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     // window, which says why.
     windowKey(m_play, QKeySequence(Qt::CTRL | Qt::Key_P));
     windowKey(m_setSa, QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Ctrl+L, for listening: the Practice window opens, or comes to the
+    // front, from anywhere in the window.
+    windowKey(m_practise, QKeySequence(Qt::CTRL | Qt::Key_L));
 
-    answer->addActions({m_copy, m_copyDetails, m_play, m_playAgainstEqualTemperament, m_setSa});
+    answer->addActions(
+        {m_copy, m_copyDetails, m_play, m_playAgainstEqualTemperament, m_setSa, m_practise});
     answer->setContextMenuPolicy(Qt::ActionsContextMenu);
     answer->setProperty("accessibleActions", true);
     ActionLabelAccessible::install();
@@ -49,6 +54,7 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     connect(m_playAgainstEqualTemperament, &QAction::triggered, this,
             &AnswerMenu::playAgainstEqualTemperamentTriggered);
     connect(m_setSa, &QAction::triggered, this, &AnswerMenu::setSaTriggered);
+    connect(m_practise, &QAction::triggered, this, &AnswerMenu::practiseTriggered);
     setAnswered(false, false, false);
 }
 

@@ -69,6 +69,7 @@ void AnswerView::show(const calc::Description &description)
     showWords();
     if (m_words.misread)
         popUpWords(m_words.text());
+    emit answered(description);
 }
 
 void AnswerView::showWordsNow() { popUpWords(m_words.text()); }

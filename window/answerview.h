@@ -48,6 +48,10 @@ public:
     // aside) is popped up beside the field at once.
     void tellNotice();
 
+signals:
+    // A new answer is on display (the Practice window's target).
+    void answered(const calc::Description &description);
+
 private:
     AnswerWords wordsOn(const calc::Description &description,
                         const std::optional<calc::Description> &last) const;

@@ -13,9 +13,11 @@
 #include "window/keypreview.h"
 #include "window/menukey.h"
 #include "window/pastenotice.h"
+#include "window/practicelink.h"
 #include "window/questionmark.h"
 #include "window/titlebar.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +98,7 @@ FrmCents::FrmCents(QWidget *parent)
     , m_answer(new AnswerView(m_answerField, m_answerMenu, m_sa, this))
     , m_menuKey(new MenuKey(this, m_answerMenu))
     , m_saFlow(new SaFlow(m_sa, this))
+    , m_practice(new PracticeLink(m_sa, this))
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));
@@ -170,6 +173,9 @@ FrmCents::FrmCents(QWidget *parent)
             [this] { play(true); });
     connect(m_answerMenu, &AnswerMenu::setSaTriggered, m_saFlow, &SaFlow::open);
     connect(m_answerMenu, &AnswerMenu::showWordsTriggered, this, &FrmCents::showWords);
+    connect(m_answerMenu, &AnswerMenu::practiseTriggered, m_practice, &PracticeLink::open);
+    // The last answer stays the target while the next is typed.
+    connect(m_answer, &AnswerView::answered, m_practice, &PracticeLink::setTarget);
     // Sa's check sounds alone.
     connect(m_saFlow, &SaFlow::opening, this, [this] { m_answer->stopSound(); });
 }
@@ -178,6 +184,13 @@ void FrmCents::load()
 {
     show();
     m_entry->setFocus();
+}
+
+void FrmCents::closeEvent(QCloseEvent *event)
+{
+    // The Practice window goes with the main one, and lets the microphone go.
+    m_practice->close();
+    QWidget::closeEvent(event);
 }
 
 void FrmCents::changeEvent(QEvent *event)

@@ -8,7 +8,8 @@
 // every change of the entry clears the answer (and stops its sound), so an
 // answer on display always belongs to the text above it. Esc anywhere in the
 // window clears the entry. Play (Ctrl+P, or the answer's menu) sounds the
-// interval on display from Sa (SaModel), which Ctrl+S sets (SaFlow). The
+// interval on display from Sa (SaModel), which Ctrl+S sets (SaFlow); Ctrl+L
+// opens the Practice window (PracticeLink), whose target is the answer. The
 // controls keep the design's names (txtFrac, lblAns, ...) as their object
 // names.
 
@@ -21,6 +22,7 @@ class AnswerView;
 class HelpPanel;
 class KeyPreview;
 class MenuKey;
+class PracticeLink;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -47,6 +49,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Every key, wherever the focus is in the window, before the control's
@@ -77,6 +80,7 @@ private:
     AnswerView *m_answer;
     MenuKey *m_menuKey;
     SaFlow *m_saFlow;
+    PracticeLink *m_practice;
     ScreenFit m_screenFit; // for the help panel
     bool m_noticeTold = false;
 };

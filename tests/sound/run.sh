@@ -3,13 +3,16 @@
 # (PulseAudio, or PipeWire with its PulseAudio service), a private X server, a
 # private D-Bus session with the accessibility bus, the real program playing
 # 3/2, and the sink's monitor recorded with parec and analysed.
-#   run.sh pulseaudio|pipewire PROGRAM
+#   run.sh pulseaudio|pipewire PROGRAM [SCRIPT]
+# SCRIPT is the check to run in that setting: hear_interval.py (Play, by
+# default) or hear_practice.py (the Practice window).
 # Exit 77 (skipped, and said so) only when a tool is missing: the sound
 # server, or PulseAudio's client library, without which the build has no
 # sound output.
 set -euo pipefail
 server=$1
 program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+script=${3:-hear_interval.py}
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool dbus-run-session /usr/bin/python3; do
@@ -32,4 +35,4 @@ start_private_xvfb
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 export PYTHONPATH="$here:$here/..:$here/../accessibility"
-dbus-run-session -- /usr/bin/python3 "$here/hear_interval.py" "$server" "$program"
+dbus-run-session -- /usr/bin/python3 "$here/$script" "$server" "$program"

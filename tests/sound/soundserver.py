@@ -71,14 +71,29 @@ class SoundServer:
     def _answers(self):
         return subprocess.run(["pactl", "info"], capture_output=True).returncode == 0
 
-    def start(self):
+    def start(self, sink=True):
+        """Starts the server with its null sink, or with no sink and no
+        source at all (`sink` False): a desktop with no sound device."""
         if self.kind == "pulseaudio":
             self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                         "--disable-shm=yes", "--load=module-native-protocol-unix",
-                         "--load=module-null-sink sink_name=test format=float32le rate=48000 "
-                         "channels=1"])
+                         "--disable-shm=yes", "--load=module-native-protocol-unix"])
             self._wait_for(self._answers, "PulseAudio did not answer")
         else:
+            # PipeWire's PulseAudio service makes a dummy sink where there is
+            # none; a configuration of the server's own leaves it out, for a
+            # desktop with no device at all.
+            config = os.path.join(self.folder, ".config", "pipewire")
+            os.makedirs(config, exist_ok=True)
+            own = os.path.join(config, "pipewire-pulse.conf")
+            if sink:
+                if os.path.exists(own):
+                    os.remove(own)
+            else:
+                with open("/usr/share/pipewire/pipewire-pulse.conf") as system:
+                    text = system.read()
+                with open(own, "w") as mine:
+                    mine.write(text.replace('{ cmd = "load-module" args = "module-always-sink"',
+                                            '#{ cmd = "load-module" args = "module-always-sink"'))
             self._spawn(["pipewire"])
             self._wait_for(lambda: os.path.exists(os.path.join(self.folder, "pipewire-0")),
                            "PipeWire did not start")
@@ -89,13 +104,18 @@ class SoundServer:
             self._wait_for(lambda: os.path.exists(os.path.join(self.folder, "pulse", "native")),
                            "PipeWire's PulseAudio service did not start")
             self._wait_for(self._answers, "PipeWire's PulseAudio service did not answer")
-            pactl("load-module", "module-null-sink", "sink_name=test", "format=float32le",
-                  "rate=48000", "channels=1")
-            self._wait_for(lambda: "\ttest\t" in pactl("list", "short", "sinks"),
-                           "the null sink did not appear")
-            pactl("set-default-sink", "test", check=False)
-            self._wait_for(lambda: pactl("get-default-sink", check=False).strip() == "test",
-                           "the null sink did not become the default")
+        if sink:
+            self.add_sink()
+
+    def add_sink(self):
+        """The null sink "test", as the default sink."""
+        pactl("load-module", "module-null-sink", "sink_name=test", "format=float32le",
+              "rate=48000", "channels=1")
+        self._wait_for(lambda: "\ttest\t" in pactl("list", "short", "sinks"),
+                       "the null sink did not appear")
+        pactl("set-default-sink", "test", check=False)
+        self._wait_for(lambda: pactl("get-default-sink", check=False).strip() == "test",
+                       "the null sink did not become the default")
 
     def kill(self):
         """Ends the server at once, as a crash would. Its sockets stay behind,

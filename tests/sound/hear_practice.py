@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""Sings to the real program's Practice window, through a sound server of the
+test's own, and reads what the window says through the accessibility tree.
+
+Usage: hear_practice.py SERVER PROGRAM   (SERVER: pulseaudio or pipewire;
+under an X server and a D-Bus session; tests/sound/run.sh sets both up)
+
+The server's null sink stands for the room: its monitor is the default input,
+as a microphone would be, and a tone played into the sink is what the
+microphone hears. A silent stream plays into the sink all the while, since an
+idle null sink's monitor sends its samples late and sparse.
+
+Checks, with Sa C#3 and 3/2 on display:
+ - start-up maps no audio library, and Ctrl+L opens the Practice window,
+   which holds the input while it listens, and says that it does;
+ - a tone of 3/2 of Sa reads +701.96 cents from Sa and +0 from 3/2, each
+   within 1 cent; silence reads as nothing heard;
+ - paused, closed: the input is let go;
+ - the server killed while listening: the window says so, and listening
+   resumes when the server is back;
+ - a server with no input at all: the window says so, the program goes on,
+   and listening starts once there is one.
+Exit 0 on success, 1 on a failure.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+from atspi_reader import Atspi, find, running, walk
+from program_under_test import fail, wait_for
+from room import Room, tone
+from soundserver import SoundServer
+
+SA = 138.59131548843604  # C#3 at A4 = 440
+FIFTH = 1200 * np.log2(1.5)
+NOTHING = "\u2014"
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+class Practice:
+    def __init__(self, kind, program, app, room):
+        self.kind, self.program, self.app, self.room = kind, program, app, room
+
+    def fail(self, why):
+        self.program.fail(f"{self.kind}: {why}")
+
+    def say(self, what):
+        print(f"{self.kind}: {what}", flush=True)
+
+    def figure(self, name):
+        label = find(self.app, Atspi.Role.LABEL, name)
+        return label.get_description() if label else None
+
+    def state(self):
+        frame = self.frame()
+        if frame is None:
+            return ""
+        for node in walk(frame):
+            if node.get_role() == Atspi.Role.LABEL and node.get_name() and (
+                    "isten" in node.get_name() or "aused" in node.get_name()):
+                return node.get_name()
+        return ""
+
+    def frame(self):
+        for i in range(self.app.get_child_count()):
+            child = self.app.get_child_at_index(i)
+            if child is not None and child.get_name().startswith("Veltrane Practice"):
+                return child
+        return None
+
+    def cents(self, name):
+        """The first number in a figure ("+701.9 cents", "\u22120.3 cents from 3/2")."""
+        text = self.figure(name) or ""
+        found = re.search(r"([+\u2212-])(\d+\.\d)", text)
+        if not found:
+            return None
+        value = float(found.group(2))
+        return -value if found.group(1) != "+" else value
+
+    def reads(self, expected_from_sa, expected_from_target, seconds=4.0):
+        """Waits for the readout to come within a cent of what is sung, then
+        reads it ten times over half a second: every reading within a cent."""
+        def near():
+            heard = self.cents("Pitch heard")
+            return heard is not None and abs(heard - expected_from_sa) <= 1.0
+        if not wait_for(near, seconds):
+            self.fail(f"the pitch heard reads '{self.figure('Pitch heard')}', not "
+                      f"{expected_from_sa:+.2f} cents within 1")
+        for _ in range(10):
+            heard = self.cents("Pitch heard")
+            off = self.cents("From target")
+            if heard is None or abs(heard - expected_from_sa) > 1.0:
+                self.fail(f"the pitch heard moved to '{self.figure('Pitch heard')}'")
+            if off is None or abs(off - expected_from_target) > 1.0 or \
+                    "from 3/2" not in self.figure("From target"):
+                self.fail(f"the offset from the target reads '{self.figure('From target')}'")
+            time.sleep(0.05)
+        self.say(f"reads '{self.figure('Pitch heard')}', '{self.figure('From target')}', "
+                 f"'{self.figure('Swara heard')}'")
+
+    def sing(self, seconds=2.5):
+        player = self.room.play(tone(SA * 1.5, seconds))
+        self.reads(FIFTH, 0.0)
+        player.wait()
+
+    def press(self, button):
+        node = find(self.app, Atspi.Role.PUSH_BUTTON, button)
+        if node is None:
+            self.fail(f"no button {button}")
+        names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+        node.do_action(names.index("Press"))
+
+    def wait_for_state(self, words, seconds):
+        if not wait_for(lambda: words in self.state(), seconds):
+            self.fail(f"the window says '{self.state()}', not '{words}'")
+        self.say(f"the window says '{self.state()}'")
+
+
+def check(kind, program):
+    server = SoundServer(kind)
+    room = Room(server)
+    config = tempfile.mkdtemp(prefix="veltrane-config-")
+    os.makedirs(os.path.join(config, "veltrane"))
+    with open(os.path.join(config, "veltrane", "veltrane.conf"), "w") as settings:
+        settings.write(f"[Sa]\nfrequency={SA!r}\nreferenceA4=440\n")
+    env = dict(os.environ, XDG_CONFIG_HOME=config)
+    try:
+        room.open()
+        with running(program, env) as (window, app):
+            s = Practice(kind, window, app, room)
+            maps = open(f"/proc/{window.pid}/maps").read()
+            if "libpulse" in maps or "libveltrane_audio" in maps:
+                s.fail("an audio library is mapped at start-up")
+            xid = window.x_window()
+            xdotool("windowfocus", "--sync", xid)
+            time.sleep(0.3)
+            xdotool("type", "--delay", "20", "3/2")
+            xdotool("key", "Return")
+            if not wait_for(lambda: find(app, Atspi.Role.LABEL, "701.96")):
+                s.fail("3/2 and Enter give no answer")
+            xdotool("key", "ctrl+l")
+            if not wait_for(s.frame, 5.0):
+                s.fail("Ctrl+L opened no Practice window")
+            s.wait_for_state("Listening", 5.0)
+            if not wait_for(lambda: room.recorders(window.pid) == 1, 3.0):
+                s.fail(f"{room.recorders(window.pid)} record streams while listening, not 1")
+
+            s.sing()
+            if not wait_for(lambda: s.figure("Pitch heard") == NOTHING, 2.0):
+                s.fail(f"silence reads '{s.figure('Pitch heard')}'")
+            s.say("silence reads as nothing heard")
+
+            s.press("Pause")
+            s.wait_for_state("Paused", 2.0)
+            if not wait_for(lambda: room.recorders(window.pid) == 0, 2.0):
+                s.fail("paused, the input is still held")
+            s.press("Listen")
+            s.wait_for_state("Listening", 5.0)
+            s.sing()
+
+            server.kill()
+            s.wait_for_state("went away", 5.0)
+            window.check_running("when its sound server was killed")
+            room.open()
+            s.wait_for_state("Listening", 10.0)
+            s.sing()
+
+            server.kill()
+            room.open(sink=False)
+            s.wait_for_state("no microphone", 10.0)
+            window.check_running("with no input")
+            room.add_input()
+            s.wait_for_state("Listening", 10.0)
+            s.sing()
+
+            xdotool("key", "Escape")  # the Practice window has the keyboard
+            if not wait_for(lambda: s.frame() is None or room.recorders(window.pid) == 0, 3.0):
+                s.fail("closed, the Practice window still holds the input")
+            if not wait_for(lambda: room.recorders(window.pid) == 0, 3.0):
+                s.fail("closed, the Practice window still holds the input")
+            s.say("closed: the input is let go")
+    finally:
+        room.close()
+        server.remove()
+
+
+def main():
+    kind, program = sys.argv[1], sys.argv[2]
+    check(kind, program)
+    print(f"{kind}: the Practice window hears right")
+
+
+if __name__ == "__main__":
+    main()

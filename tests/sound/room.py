@@ -1,0 +1,91 @@
+"""The null sink of the test's own sound server (soundserver.py) as a room
+with a microphone in it: the sink's monitor is the default input, and what
+plays into the sink is what the microphone hears. A silent stream plays into
+the sink all the while, since an idle null sink's monitor sends its samples
+late and sparse.
+"""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+
+import numpy as np
+
+from program_under_test import wait_for
+from soundserver import pactl
+
+RATE = 48000
+
+
+def tone(frequency, seconds, vibrato=0.0):
+    """Eight harmonics falling as 1/h, faded in and out over 5 ms, with white
+    noise 30 dB below; with `vibrato`, 5.5 times a second that many cents
+    either way."""
+    t = np.arange(int(seconds * RATE)) / RATE
+    turns = frequency * t
+    if vibrato:
+        # The phase of a pitch that swings: the integral of its frequency.
+        swing = frequency * 2 ** (vibrato * np.sin(2 * np.pi * 5.5 * t) / 1200)
+        turns = np.cumsum(swing) / RATE
+    samples = sum(np.sin(2 * np.pi * h * turns) / h for h in range(1, 9))
+    samples *= 0.1 / np.sqrt(np.mean(samples ** 2))
+    fade = int(0.005 * RATE)
+    samples[:fade] *= np.linspace(0, 1, fade)
+    samples[-fade:] *= np.linspace(1, 0, fade)
+    samples += np.random.default_rng(5).normal(0, 0.1 * 10 ** (-30 / 20), len(samples))
+    return samples.astype("<f4")
+
+
+class Room:
+    """The server's null sink as a room: what plays into it, its monitor hears."""
+
+    def __init__(self, server):
+        self.server = server
+        self.silence = None
+        self.folder = tempfile.mkdtemp(prefix="veltrane-room-")
+
+    def open(self, sink=True):
+        """Starts the server: with its null sink, whose monitor is the
+        default input; or with no sink and no input at all."""
+        self.server.start(sink=sink)
+        if sink:
+            self.use_monitor()
+
+    def add_input(self):
+        self.server.add_sink()
+        self.use_monitor()
+
+    def use_monitor(self):
+        pactl("set-default-source", "test.monitor")
+        wait_for(lambda: pactl("get-default-source", check=False).strip() == "test.monitor")
+        self.keep_awake()
+
+    def keep_awake(self):
+        if self.silence and self.silence.poll() is None:
+            self.silence.kill()
+            self.silence.wait()
+        self.silence = subprocess.Popen(
+            ["pacat", "--playback", "--device=test", "--format=float32le", f"--rate={RATE}",
+             "--channels=1", "--raw", "--latency-msec=20"],
+            stdin=open("/dev/zero", "rb"), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def play(self, samples):
+        """Plays `samples` into the sink, and returns the player."""
+        path = os.path.join(self.folder, "tone.raw")
+        samples.tofile(path)
+        return subprocess.Popen(
+            ["pacat", "--playback", "--device=test", "--format=float32le", f"--rate={RATE}",
+             "--channels=1", "--raw", "--latency-msec=20", path],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def recorders(self, pid):
+        """The program's record streams at the server."""
+        text = pactl("list", "source-outputs", check=False)
+        return len(re.findall(rf'application\.process\.id = "{pid}"', text))
+
+    def close(self):
+        if self.silence and self.silence.poll() is None:
+            self.silence.kill()
+            self.silence.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
