@@ -26,6 +26,10 @@ constexpr double kFramesAlike = 0.8;
 constexpr double kOtherNote = 50.0;
 // A refined period further than this from its guess is a false match.
 constexpr double kRefinedAway = 30.0;
+// The refined period and the first look agree within this.
+constexpr double kLooksAgree = 20.0;
+// Two readings in a row agree within this: a vibrato moves less in between.
+constexpr double kReadingsAgree = 12.0;
 // Readings in a row that may miss a note before it is taken as ended (a
 // crack in the voice, a consonant).
 constexpr int kMissesAllowed = 3;
@@ -168,6 +172,8 @@ std::uint64_t Tracker::onset(double period) const
 void Tracker::endNote()
 {
     m_inNote = false;
+    m_unsure = false;
+    m_confirming = false;
     m_misses = 0;
     m_otherNote = 0;
     m_average.clear();
@@ -251,13 +257,35 @@ Reading Tracker::read()
     const auto lag = static_cast<std::size_t>(std::lround(static_cast<double>(periods) * m_period));
     const Refined refined =
         m_refiner.refine(lastSamples(frame + lag + 1), m_period, frame, periods);
+    // Frames astride a stretch of sound lost on its way match too, but a
+    // fraction of a period off over their many periods: the first look, over
+    // the last few periods, must agree with the refined period, to within
+    // what a voice moves between the two looks' middles.
+    const bool vouched =
+        !startsNote || std::abs(cents(refined.samples / coarse.samples)) <= kLooksAgree;
     if (refined.samples <= 0.0 || refined.clarity < kFramesAlike ||
-        std::abs(cents(refined.samples / m_period)) > kRefinedAway) {
+        std::abs(cents(refined.samples / m_period)) > kRefinedAway || !vouched) {
+        // The sound broke off or changed: the frames start again from here,
+        // as at an onset, so that they soon lie after the break.
+        m_noteStart = std::max(m_noteStart, m_fed - m_hop);
+        m_unsure = true;
         if (++m_misses > kMissesAllowed)
             endNote();
         return reading;
     }
     m_misses = 0;
+    // After a miss, the first reading stands only once the next agrees with
+    // it: the break may lie within its short frames.
+    if (m_unsure) {
+        const bool agrees = std::abs(cents(refined.samples / m_period)) <= kReadingsAgree;
+        m_period = refined.samples;
+        if (!agrees || !m_confirming) {
+            m_confirming = true;
+            return reading;
+        }
+        m_unsure = false;
+        m_confirming = false;
+    }
     m_period = refined.samples;
     reading.pitched = true;
     reading.clarity = refined.clarity;

@@ -108,6 +108,9 @@ private:
     double m_period = 0.0;
     int m_misses = 0;
     int m_otherNote = 0;
+    // Since a miss, readings stand only once two in a row agree.
+    bool m_unsure = false;
+    bool m_confirming = false;
 };
 
 } // namespace pitch

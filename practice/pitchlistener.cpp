@@ -9,9 +9,11 @@ namespace {
 // A second of sound: the worker is never more than a few hundredths of a
 // second behind, even on a busy machine.
 constexpr std::size_t kRingSamples = PitchListener::kSampleRate;
-// Sound must come this soon after the input starts, or the server is taken
-// not to answer.
-constexpr int kDeadlineMs = 2500;
+// Sound must come this soon after the input starts, and never stop for
+// longer while it runs, or the server is taken not to answer (a server that
+// hangs, or is stopped, keeps its streams but sends nothing).
+constexpr qint64 kDeadlineMs = 2500;
+constexpr int kWatchMs = 250;
 constexpr int kRetryMs = 1000;
 // Readings go to the Qt thread in batches of this many (4 hundredths of a
 // second): 25 updates a second, as many as the eye follows.
@@ -29,9 +31,8 @@ PitchListener::PitchListener(MakeInput makeInput, QObject *parent)
     m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &PitchListener::startInput);
-    m_deadline.setSingleShot(true);
-    m_deadline.setInterval(kDeadlineMs);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { inputFailed(ListenFailure::NoAnswer); });
+    m_watch.setInterval(kWatchMs);
+    connect(&m_watch, &QTimer::timeout, this, &PitchListener::watch);
 }
 
 PitchListener::~PitchListener() { stop(); }
@@ -53,7 +54,7 @@ void PitchListener::stop()
     m_on = false;
     m_listening = false;
     m_retry.stop();
-    m_deadline.stop();
+    m_watch.stop();
     if (m_input)
         m_input->stop();
     m_input.reset();
@@ -73,7 +74,9 @@ void PitchListener::startInput()
         return;
     }
     ++m_epoch;
-    m_deadline.start();
+    m_lastChunks = m_chunks.load();
+    m_quiet.start();
+    m_watch.start();
     m_input->start(kSampleRate, m_ring, [this](ListenFailure failure) { inputFailed(failure); });
 }
 
@@ -81,7 +84,7 @@ void PitchListener::inputFailed(ListenFailure failure)
 {
     if (!m_on)
         return;
-    m_deadline.stop();
+    m_watch.stop();
     if (m_input)
         m_input->stop();
     m_listening = false;
@@ -96,8 +99,18 @@ void PitchListener::samplesCame(std::uint64_t epoch)
     if (!m_on || epoch != m_epoch || m_listening)
         return;
     m_listening = true;
-    m_deadline.stop();
     emit listening();
+}
+
+void PitchListener::watch()
+{
+    const std::uint64_t chunks = m_chunks.load();
+    if (chunks != m_lastChunks) {
+        m_lastChunks = chunks;
+        m_quiet.start();
+    } else if (m_quiet.elapsed() > kDeadlineMs) {
+        inputFailed(ListenFailure::NoAnswer);
+    }
 }
 
 void PitchListener::work()
@@ -121,6 +134,7 @@ void PitchListener::work()
         }
         for (std::size_t count = m_ring.read(samples.data(), samples.size()); count > 0;
              count = m_ring.read(samples.data(), samples.size())) {
+            m_chunks.fetch_add(1, std::memory_order_relaxed);
             if (!came) {
                 came = true;
                 QMetaObject::invokeMethod(

@@ -7,12 +7,15 @@
 // Qt thread in batches, by queued signals, about 25 times a second. The Qt
 // thread never waits for either: it starts and stops the input, and hears
 // of failures, which it answers by trying again every second, so that
-// listening resumes when a sound server comes back.
+// listening resumes when a sound server comes back. Sound that does not come
+// within 2.5 s of a start, or stops coming for as long, is a failure too: a
+// server that hangs keeps its stream and sends nothing.
 
 #include "pitch/tracker.h"
 #include "sound/samplering.h"
 #include "sound/soundinput.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -57,6 +60,8 @@ private:
     void startInput();
     void inputFailed(ListenFailure failure);
     void samplesCame(std::uint64_t epoch);
+    // Every quarter second while the input runs: has sound come lately?
+    void watch();
     void work();
 
     MakeInput m_makeInput;
@@ -64,7 +69,9 @@ private:
     bool m_on = false;
     bool m_listening = false;
     QTimer m_retry;
-    QTimer m_deadline;
+    QTimer m_watch;
+    QElapsedTimer m_quiet;          // since sound last came, or the input started
+    std::uint64_t m_lastChunks = 0; // of m_chunks, when last watched
 
     SampleRing m_ring;
     std::thread m_worker;
@@ -72,6 +79,8 @@ private:
     // Bumped at each start of the input: the worker then starts afresh, as
     // the sound before and after a break is not one sound.
     std::atomic<std::uint64_t> m_epoch{0};
+    // Pieces of sound the worker has taken from the ring, ever.
+    std::atomic<std::uint64_t> m_chunks{0};
 };
 
 Q_DECLARE_METATYPE(pitch::Reading)

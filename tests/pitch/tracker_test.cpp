@@ -292,6 +292,36 @@ TEST(Phrase, EveryReadingIsTheNoteSounding)
     }
 }
 
+// A stretch of sound lost on its way from the microphone (a busy machine, a
+// sound server that drops a buffer) shifts the frames apart for the readings
+// that straddle it; the trace may show it, the readout does not.
+TEST(LostSound, ReadoutStandsThroughIt)
+{
+    for (const double frequency : {110.0, 440.0, 1000.0}) {
+        SCOPED_TRACE(frequency);
+        std::vector<float> samples =
+            signals::tone(signals::steady(frequency), signals::eightHarmonics(), 2.5, kRate, 71);
+        signals::addNoise(samples, 30.0, 73);
+        // 5 ms lost at 1 s, then 23 ms at 1.6 s.
+        const auto at = [](double seconds) { return static_cast<std::ptrdiff_t>(seconds * kRate); };
+        samples.erase(samples.begin() + at(1.6), samples.begin() + at(1.6) + at(0.023));
+        samples.erase(samples.begin() + at(1.0), samples.begin() + at(1.0) + at(0.005));
+        // The readings whose frames straddle a break (up to five) may miss
+        // the note, and the window holds the readout over them; none reads
+        // it wrong.
+        int missed = 0;
+        for (const pitch::Reading &r : readAll(samples)) {
+            if (r.time < 0.3 || r.time > 2.4)
+                continue;
+            if (r.pitched)
+                EXPECT_LE(std::abs(signals::centsBetween(r.steady, frequency)), 0.5) << r.time;
+            else
+                ++missed;
+        }
+        EXPECT_LE(missed, 10);
+    }
+}
+
 // However the sound arrives, a sample at a time or in large blocks, the
 // readings are the same.
 TEST(Blocks, AnySizeGivesTheSameReadings)

@@ -33,6 +33,8 @@ struct Microphone {
     std::atomic<int> starts{0};
     std::atomic<int> stops{0};
     std::atomic<bool> recording{false};
+    // Recording, but nothing comes: a server that hangs.
+    std::atomic<bool> hung{false};
     // Every start fails at once with this, when set.
     std::optional<ListenFailure> refuse;
     SoundInput::Failed failed; // the running recording's
@@ -73,7 +75,8 @@ public:
                     sample = f > 0.0 ? static_cast<float>(0.1 * value) : 0.0f;
                     phase = std::fmod(phase + f / sampleRate, 1.0);
                 }
-                ring.write(block.data(), block.size());
+                if (!m_microphone.hung)
+                    ring.write(block.data(), block.size());
                 next += std::chrono::milliseconds(10);
                 std::this_thread::sleep_until(next);
             }
@@ -120,6 +123,7 @@ private slots:
     void aNewAnswerBecomesTheTarget();
     void pausingAndClosingLetTheMicrophoneGo();
     void aServerThatWentAwayIsToldAndListeningResumes();
+    void aServerThatHangsIsToldAndListeningResumes();
     void failuresAreTold_data();
     void failuresAreTold();
     void noSoundOutputIsTold();
@@ -234,6 +238,21 @@ void TestPracticeWindow::aServerThatWentAwayIsToldAndListeningResumes()
     QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "listeningState"), QStringLiteral("Listening"), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
     QCOMPARE(m_microphone->starts.load(), 2);
+}
+
+void TestPracticeWindow::aServerThatHangsIsToldAndListeningResumes()
+{
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    m_microphone->hung = true;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        textOf(*window, "listeningState").contains(QStringLiteral("does not answer")), 4000);
+    QCOMPARE(textOf(*window, "pitchHeard"), QStringLiteral("\u2014"));
+    m_microphone->hung = false;
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "listeningState"), QStringLiteral("Listening"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
 }
 
 void TestPracticeWindow::failuresAreTold_data()

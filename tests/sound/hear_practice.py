@@ -16,6 +16,8 @@ Checks, with Sa C#3 and 3/2 on display:
  - a tone of 3/2 of Sa reads +701.96 cents from Sa and +0 from 3/2, each
    within 1 cent; silence reads as nothing heard;
  - paused, closed: the input is let go;
+ - the server hung (stopped) while listening: the window says so and goes
+   on answering, and listening resumes when the server does;
  - the server killed while listening: the window says so, and listening
    resumes when the server is back;
  - a server with no input at all: the window says so, the program goes on,
@@ -119,7 +121,12 @@ class Practice:
         node.do_action(names.index("Press"))
 
     def wait_for_state(self, words, seconds):
-        if not wait_for(lambda: words in self.state(), seconds):
+        """Waits until the window says `words`: all it says, for "Listening"
+        (which its other states mention too), else among what it says."""
+        def says():
+            state = self.state()
+            return state == words if words == "Listening" else words in state
+        if not wait_for(says, seconds):
             self.fail(f"the window says '{self.state()}', not '{words}'")
         self.say(f"the window says '{self.state()}'")
 
@@ -164,6 +171,20 @@ def check(kind, program):
                 s.fail("paused, the input is still held")
             s.press("Listen")
             s.wait_for_state("Listening", 5.0)
+            s.sing()
+
+            # A server that hangs: listening stops with a word, the window
+            # keeps answering, and listening resumes when the server does.
+            server.pause(True)
+            try:
+                s.wait_for_state("does not answer", 6.0)
+                window.check_running("while its sound server hung")
+                s.press("Pause")
+                s.wait_for_state("Paused", 1.0)
+                s.press("Listen")
+            finally:
+                server.pause(False)
+            s.wait_for_state("Listening", 10.0)
             s.sing()
 
             server.kill()
