@@ -52,7 +52,10 @@ void PracticeLink::open()
         const int x = main.right() + 1 + window->width() <= screen.right()
                           ? main.right() + 1
                           : std::max(screen.left(), main.left() - window->width());
-        window->move(x, main.top());
+        // Its top level with the main window's, as far as the screen lets it.
+        const int y = std::clamp(main.top(), screen.top(),
+                                 std::max(screen.top(), screen.bottom() + 1 - window->height()));
+        window->move(x, y);
     }
     window->show();
     window->raise();

@@ -804,14 +804,16 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
 {
     QCOMPARE(m_controls->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction *> actions = m_controls->lblAns->actions();
+    const QStringList anyTime({QStringLiteral("Set Sa\u2026"), QStringLiteral("Practise\u2026")});
     QStringList texts;
     for (const QAction *action : actions) {
         texts.append(action->text());
-        // Nothing to copy or play yet; Sa can be set at any time.
-        QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Set Sa\u2026"));
+        // Nothing to copy or play yet; Sa can be set, and practice begun,
+        // at any time.
+        QCOMPARE(action->isEnabled(), anyTime.contains(action->text()));
     }
     QCOMPARE(texts, QStringList({"Copy", "Copy details", "Play", "Play against equal temperament",
-                                 "Set Sa\u2026"}));
+                                 "Set Sa\u2026", "Practise\u2026"}));
 
     type(QStringLiteral("4/3"));
     press(Qt::Key_Return);
@@ -836,7 +838,7 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
 
     type(QStringLiteral("x"));
     for (const QAction *action : actions)
-        QCOMPARE(action->isEnabled(), action->text() == QStringLiteral("Set Sa\u2026"));
+        QCOMPARE(action->isEnabled(), anyTime.contains(action->text()));
 }
 
 void TestFrmCents::playSoundsTheIntervalOnDisplay_data()

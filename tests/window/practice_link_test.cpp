@@ -1,0 +1,219 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+// The Practice window as the main window opens it: Ctrl+L or "Practise..." in
+// the answer's menu, one window beside the main one however often it is
+// asked for, told Sa and the answer on display as they change, and gone with
+// the main window. It listens through the real sound plugin, at a sound
+// server that is not there: that is told in the window, and nothing fails.
+// The screen is a desktop's (wide_screen.json), with room beside the window.
+#include "practice/practicewindow.h"
+#include "sa/samodel.h"
+#include "tests/window/configfolder.h"
+#include "tests/window/controls.h"
+#include "tests/window/keyboard.h"
+#include "window/frmcents.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+QList<PracticeWindow *> practiceWindows()
+{
+    QList<PracticeWindow *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<PracticeWindow *>(widget))
+            windows.append(window);
+    }
+    return windows;
+}
+
+QString figure(const PracticeWindow *window, const char *name)
+{
+    const auto *label = window->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("(no %1)").arg(QLatin1String(name));
+}
+
+} // namespace
+
+class TestPracticeLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensBesideTheMainWindow_data();
+    void opensBesideTheMainWindow();
+    void followsSaAndTheAnswerOnDisplay();
+    void closesWithTheMainWindow();
+
+private:
+    // Back to the main window, as a user clicks it.
+    void useMainWindow()
+    {
+        m_window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
+        m_controls->txtFrac->setFocus();
+    }
+    void enter(const QString &text)
+    {
+        m_controls->txtFrac->selectAll();
+        m_controls->txtFrac->insert(text);
+        press(Qt::Key_Return);
+    }
+    void open(const QString &how)
+    {
+        if (how == QLatin1String("menu"))
+            m_controls->answerAction(QStringLiteral("Practise\u2026"))->trigger();
+        else
+            press(Qt::Key_L, Qt::ControlModifier);
+    }
+
+    std::optional<ConfigFolder> m_config;
+    std::unique_ptr<FrmCents> m_window;
+    std::optional<Controls> m_controls;
+};
+
+void TestPracticeLink::initTestCase()
+{
+    // Never the microphone of the machine the tests run on: a server address
+    // where nothing answers.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/veltrane-test/native");
+}
+
+void TestPracticeLink::init()
+{
+    m_config.emplace();
+    m_window = std::make_unique<FrmCents>();
+    m_window->load();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_controls.emplace(m_window.get());
+}
+
+void TestPracticeLink::cleanup()
+{
+    m_controls.reset();
+    m_window.reset();
+    QVERIFY(practiceWindows().isEmpty());
+}
+
+void TestPracticeLink::opensBesideTheMainWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed"); // before opening; empty: nothing
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("Ctrl+L, no answer yet")
+        << "Ctrl+L"
+        << ""
+        << "No target: type an interval in the main window and press Enter";
+    QTest::newRow("Ctrl+L on 3/2") << "Ctrl+L"
+                                   << "3/2"
+                                   << "Target: 3/2, 701.96 cents";
+    QTest::newRow("menu on 3/2") << "menu"
+                                 << "3/2"
+                                 << "Target: 3/2, 701.96 cents";
+    QTest::newRow("a fifth down") << "Ctrl+L"
+                                  << "2/3"
+                                  << "Target: 2/3, \u2212701.96 cents";
+    QTest::newRow("a chain, named in lowest terms") << "menu"
+                                                    << "3/2*4/3"
+                                                    << "Target: 2/1, 1200.00 cents";
+}
+
+void TestPracticeLink::opensBesideTheMainWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+
+    if (!typed.isEmpty())
+        enter(typed);
+    QVERIFY(practiceWindows().isEmpty()); // made when first asked for
+    open(how);
+    QCOMPARE(practiceWindows().size(), 1);
+    PracticeWindow *practice = practiceWindows().constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(practice));
+    QVERIFY(practice->isWindow());
+    QCOMPARE(figure(practice, "target"), target);
+    QCOMPARE(figure(practice, "saLabel"), QStringLiteral("Sa: middle C (261.63 Hz)"));
+    // Beside the main window, not over it.
+    QVERIFY2(!practice->frameGeometry().intersects(m_window->frameGeometry()),
+             qPrintable(QStringLiteral("main %1,%2 %3x%4, practice %5,%6 %7x%8")
+                            .arg(m_window->x())
+                            .arg(m_window->y())
+                            .arg(m_window->width())
+                            .arg(m_window->height())
+                            .arg(practice->x())
+                            .arg(practice->y())
+                            .arg(practice->width())
+                            .arg(practice->height())));
+    // Listening at once, and a server that is not there is told.
+    QTRY_VERIFY(figure(practice, "listeningState").contains(QLatin1String("Not listening")));
+
+    // Asked for again, from the main window: the same window, not a second.
+    useMainWindow();
+    open(how);
+    QCOMPARE(practiceWindows(), QList<PracticeWindow *>({practice}));
+    QVERIFY(practice->isVisible());
+    // The main window stays in use beside it.
+    useMainWindow();
+    enter(QStringLiteral("5/4"));
+    QCOMPARE(m_controls->lblAns->text(), QStringLiteral("386.31"));
+}
+
+void TestPracticeLink::followsSaAndTheAnswerOnDisplay()
+{
+    enter(QStringLiteral("3/2"));
+    press(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(practiceWindows().size(), 1);
+    PracticeWindow *practice = practiceWindows().constFirst();
+    QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 3/2, 701.96 cents"));
+    QVERIFY(QTest::qWaitForWindowExposed(practice));
+
+    // A new answer is the new target; text with no answer leaves the last.
+    useMainWindow();
+    enter(QStringLiteral("5/4"));
+    QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 5/4, 386.31 cents"));
+    enter(QStringLiteral("x"));
+    QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 5/4, 386.31 cents"));
+    // Each answer, also one typed as cents or a decimal.
+    enter(QStringLiteral("1.5"));
+    QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 3/2, 701.96 cents"));
+
+    auto *sa = m_window->findChild<SaModel *>();
+    QVERIFY(sa);
+    QVERIFY(sa->set(138.5913154884, 440.0).isEmpty());
+    QCOMPARE(figure(practice, "saLabel"), QStringLiteral("Sa: %1").arg(sa->describe()));
+    QVERIFY(figure(practice, "saLabel").contains(QStringLiteral("C\u266f3")));
+    // The target is an interval: Sa moves, its cents stay.
+    QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 3/2, 701.96 cents"));
+}
+
+void TestPracticeLink::closesWithTheMainWindow()
+{
+    press(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(practiceWindows().size(), 1);
+    PracticeWindow *practice = practiceWindows().constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(practice));
+    bool gone = false;
+    connect(practice, &QObject::destroyed, this, [&gone] { gone = true; });
+
+    QVERIFY(m_window->close());
+    if (!gone) {
+        QVERIFY(!practice->isVisible());
+        QVERIFY(!practice->isListening());
+    }
+    m_controls.reset();
+    m_window.reset();
+    QVERIFY(gone);
+}
+
+QTEST_MAIN(TestPracticeLink)
+#include "practice_link_test.moc"
