@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Sound latency: from the Ctrl+P key press to the first sound at the sink,
-and from the end of the sound to the end of the program's stream.
+and from the end of the sound to the end of the program's stream; and for the
+drone, from Ctrl+D to its first sound at the sink, and from Ctrl+D again to
+the last.
 
 Usage: sound_latency.py SERVER PROGRAM [LATER_PLAYS]   (SERVER: pulseaudio or
 pipewire; under an X server and a D-Bus session; bench/sound_latency.sh sets
@@ -16,6 +18,11 @@ Under PulseAudio the null sink renders ahead of its clock: its monitor shows
 a later play's sound a millisecond or two after the key, and the first stream
 of a run most of a second late. A bare libpulse client sees the same, so
 there the figures at the server are the program's own.
+
+An idle null sink's monitor delivers samples late and sparse; while the drone
+is measured, a silent pacat stream plays into the sink, asking for a long
+latency (a second), so that it does not shorten the graph's period that the
+drone's own stream sets under PipeWire.
 """
 import os
 import statistics
@@ -55,11 +62,16 @@ class StreamWatch(threading.Thread):
         return later[0] if later else None
 
 
-def stream_latency():
+def stream_latency(name=None):
     """What the program's stream asked of the server, as the server reports it
     while the stream plays: under PipeWire the graph's period (node.latency;
-    the graph wakes once a period), under PulseAudio the stream's buffer."""
+    the graph wakes once a period), under PulseAudio the stream's buffer.
+    With `name`, the stream of that media name among others."""
     text = subprocess.run(["pactl", "list", "sink-inputs"], capture_output=True, text=True).stdout
+    blocks = text.split("Sink Input #")
+    if name:
+        blocks = [block for block in blocks if f'media.name = "{name}"' in block]
+    text = "".join(blocks)
     for line in text.splitlines():
         if "node.latency" in line:
             quantum, rate = line.split('"')[1].split("/")
@@ -79,6 +91,47 @@ def press(dpy, keysym, modifier=None):
     if mod:
         xtest.fake_input(dpy, X.KeyRelease, mod)
     dpy.sync()
+
+
+def drone(kind, dpy, monitor, later):
+    """Ctrl+D to the drone's first sound at the sink, and Ctrl+D again to its
+    last, for the first start of a run (which loads nothing more: Play did)
+    and the later ones."""
+    keepalive = subprocess.Popen(
+        ["pacat", "-d", "test", "--format=float32le", "--rate=48000", "--channels=1",
+         "--latency-msec=1000", "--raw", "/dev/zero"])
+    try:
+        time.sleep(0.5)
+        started, stopped = [], []
+        asked = None
+        for _ in range(1 + later):
+            monitor.wait_for_silence(0.4)
+            monitor.clear()
+            pressed = time.perf_counter()
+            monitor.arm(pressed)
+            press(dpy, XK.XK_d, XK.XK_Control_L)
+            sounded = monitor.sound_at(3.0)
+            if sounded is None:
+                raise RuntimeError("no drone within 3 s of Ctrl+D")
+            started.append((sounded - pressed) * 1000)
+            time.sleep(1.5)
+            if asked is None:
+                asked = stream_latency("Drone")
+            pressed = time.perf_counter()
+            press(dpy, XK.XK_d, XK.XK_Control_L)
+            time.sleep(0.5)
+            monitor.wait_for_silence(0.3)
+            stopped.append(max(0.0, (monitor.last_loud - pressed) * 1000))
+        for label, values, target in (("Ctrl+D to the drone's first sound at the sink", started, 150),
+                                      ("Ctrl+D again to the drone's last sound at the sink",
+                                       stopped, 50)):
+            rest = values[1:]
+            print(f"{label}: first {values[0]:.1f} ms; later median {statistics.median(rest):.1f} ms "
+                  f"over {len(rest)} (max {max(rest):.1f}); target <= {target}")
+        print(f"the drone's stream at the server while it plays: {asked}")
+    finally:
+        keepalive.terminate()
+        keepalive.wait()
 
 
 def main():
@@ -130,6 +183,7 @@ def main():
         print(f"the stream at the server while it plays: {asked}")
         print(f"end of the sound at the sink to the end of the stream: median "
               f"{statistics.median(closed):.0f} ms (max {max(closed):.0f}; target <= 1000)")
+        drone(kind, dpy, monitor, later)
     finally:
         window.terminate()
         window.wait(timeout=10)

@@ -16,10 +16,10 @@ LOUD = 1e-3
 
 
 class SinkMonitor(threading.Thread):
-    def __init__(self, latency_msec=5):
+    def __init__(self, latency_msec=5, sink="test"):
         super().__init__(daemon=True)
         self.process = subprocess.Popen(
-            ["parec", "-d", "test.monitor", "--format=float32le", f"--rate={RATE}",
+            ["parec", "-d", f"{sink}.monitor", "--format=float32le", f"--rate={RATE}",
              "--channels=1", f"--latency-msec={latency_msec}", "--raw"],
             stdout=subprocess.PIPE, bufsize=0)
         self.lock = threading.Lock()
