@@ -67,6 +67,7 @@ SaDialog::SaDialog(double frequency, double reference, QWidget *parent)
     , lblSound(new QLabel(this))
     , m_frequency(frequency)
     , m_reference(reference)
+    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("dlgSa"));
     setWindowTitle(tr("Set Sa"));
@@ -100,10 +101,9 @@ SaDialog::SaDialog(double frequency, double reference, QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     cmdOk = buttons->button(QDialogButtonBox::Ok);
     buttons->addButton(cmdSound, QDialogButtonBox::ActionRole);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    layout->addWidget(lblSound);
+    m_layout->addLayout(form);
+    m_layout->addWidget(buttons);
+    m_layout->addWidget(lblSound);
 
     // The fields show Sa as given; only the user's changes change it.
     {
@@ -132,6 +132,13 @@ void SaDialog::showSoundFailure(const QString &message)
     lblSound->setVisible(!message.isEmpty());
     // Read by a screen reader with the button that it speaks of.
     cmdSound->setAccessibleDescription(message);
+}
+
+void SaDialog::addControls(QWidget *controls)
+{
+    controls->setParent(this);
+    m_layout->insertWidget(1, controls); // above the buttons
+    setTabOrder(txtFrequency, controls);
 }
 
 void SaDialog::noteChosen()

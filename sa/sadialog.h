@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 
 // Chooses Sa: a note (C♯/D♭ as a musician reads it) and an octave, with the
 // reference pitch for A4, or a frequency typed in. It shows what Sa is as it
@@ -31,6 +32,9 @@ public:
     // Says why "Sound Sa" was not heard, in the chooser, until it is pressed
     // again.
     void showSoundFailure(const QString &message);
+    // Places other controls (the drone's, which is kept with Sa) below the
+    // choice of Sa, and after it in the order of Tab.
+    void addControls(QWidget *controls);
 
 signals:
     // "Sound Sa" was pressed: a second of the frequency on display.
@@ -58,4 +62,5 @@ private:
     // gives back what it was given, to the last digit.
     double m_frequency;
     double m_reference;
+    QVBoxLayout *m_layout;
 };

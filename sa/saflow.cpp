@@ -75,8 +75,15 @@ void SaFlow::open()
         if (result == QDialog::Accepted)
             apply(dialog->frequency(), dialog->reference());
     });
+    if (m_makeControls)
+        dialog->addControls(m_makeControls(dialog));
     dialog->move(besideTheWindow(*m_window, dialog->sizeHint()));
     dialog->open();
+}
+
+void SaFlow::setControls(std::function<QWidget *(QDialog *chooser)> make)
+{
+    m_makeControls = std::move(make);
 }
 
 void SaFlow::soundSa(double frequency)

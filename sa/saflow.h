@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class Player;
+class QDialog;
 class QWidget;
 class SaDialog;
 class SaModel;
@@ -24,6 +27,9 @@ public:
     // Opens the chooser, window-modal; the keyboard comes back to the window
     // when it closes.
     void open();
+    // Other controls that the chooser shows, made afresh for each chooser
+    // (as children of it): what is kept with Sa.
+    void setControls(std::function<QWidget *(QDialog *chooser)> make);
 
 signals:
     // The chooser is about to open: what sounds in the window may stop.
@@ -37,4 +43,5 @@ private:
     QWidget *m_window;
     Player *m_player; // Sa's check, the chooser's own sound
     QPointer<SaDialog> m_dialog;
+    std::function<QWidget *(QDialog *chooser)> m_makeControls;
 };

@@ -13,6 +13,7 @@
 AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     : QObject(window)
     , m_answer(answer)
+    , m_window(window)
     , m_copy(new QAction(tr("Copy"), answer))
     , m_copyDetails(new QAction(tr("Copy details"), answer))
     , m_play(new QAction(tr("Play"), window))
@@ -81,6 +82,12 @@ void AnswerMenu::popUp()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addActions(m_answer->actions());
     menu->popup(m_answer->mapToGlobal(QPoint(0, m_answer->height())));
+}
+
+void AnswerMenu::addEntry(QAction *action)
+{
+    m_answer->insertAction(m_setSa, action);
+    m_window->addAction(action);
 }
 
 void AnswerMenu::setAnswered(bool answered, bool playable, bool playableAgainstEqualTemperament)

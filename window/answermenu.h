@@ -13,9 +13,10 @@ class QWidget;
 // and, for a screen reader, its accessible actions; Ctrl+P plays from
 // anywhere in the window. Copy copies the answer; Copy details what the
 // interval is, the answer and the words on it but for what Play does, as
-// plain text. Both are enabled while
-// there is an answer; each Play only while what it plays can be heard. "Set
-// Sa..." (Ctrl+S, from anywhere in the window) is always there.
+// plain text. Both are enabled while there is an answer; each Play only
+// while what it plays can be heard. "Set Sa..." (Ctrl+S, from anywhere in
+// the window) is always there, and so is "Drone" (Ctrl+D), which the drone
+// itself makes.
 class AnswerMenu : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     bool isAnswered() const;
     // What Copy details copies.
     void setDetails(const QString &details);
+    // An entry of the menu's own (the drone's), before "Set Sa...", whose
+    // shortcut then works wherever the focus is in the window.
+    void addEntry(QAction *action);
 
     // Copy and Copy details, where the keys cannot reach them: in the entry
     // box, which takes Ctrl+C for itself. Nothing without an answer.
@@ -44,6 +48,7 @@ signals:
 
 private:
     QLabel *m_answer;
+    QWidget *m_window;
     QString m_details;
     QAction *m_copy;
     QAction *m_copyDetails;

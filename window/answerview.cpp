@@ -123,9 +123,20 @@ void AnswerView::offerPlays()
         m_words.sound += QLatin1Char('\n') + m_answerNotice;
 }
 
+void AnswerView::setDroneWords(const QString &words, bool failure)
+{
+    const bool news = words != m_droneWords;
+    m_droneWords = words;
+    showWords();
+    if (failure && news && !words.isEmpty())
+        popUpWords(words);
+}
+
 void AnswerView::showWords()
 {
-    const QString words = m_words.text();
+    QString words = m_words.text();
+    if (!m_droneWords.isEmpty())
+        words += (words.isEmpty() ? QString() : QStringLiteral("\n")) + m_droneWords;
     m_field->setToolTip(tooltipText(words));
     m_field->setAccessibleDescription(words);
     m_menu->setDetails(m_words.details());

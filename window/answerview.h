@@ -47,6 +47,10 @@ public:
     // A notice on Sa that the user has not been told yet (a stored Sa set
     // aside) is popped up beside the field at once.
     void tellNotice();
+    // The drone's words, under the answer's (they stay when the answer
+    // goes). New words on a `failure` are popped up beside the field at
+    // once: a drone that stopped by itself must be seen to have.
+    void setDroneWords(const QString &words, bool failure);
 
 signals:
     // A new answer is on display (the Practice window's target).
@@ -81,4 +85,5 @@ private:
     // in the words of the answer on display.
     QString m_unsaidNotice;
     QString m_answerNotice;
+    QString m_droneWords;
 };

@@ -2,6 +2,8 @@
 #include "window/frmcents.h"
 
 #include "calc/description.h"
+#include "drone/drone.h"
+#include "drone/dronecontrols.h"
 #include "sa/saflow.h"
 #include "sa/samodel.h"
 #include "window/answermenu.h"
@@ -18,6 +20,7 @@
 #include "window/titlebar.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,6 +102,7 @@ FrmCents::FrmCents(QWidget *parent)
     , m_menuKey(new MenuKey(this, m_answerMenu))
     , m_saFlow(new SaFlow(m_sa, this))
     , m_practice(new PracticeLink(m_sa, this))
+    , m_drone(new Drone(m_sa, this))
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));
@@ -178,6 +182,15 @@ FrmCents::FrmCents(QWidget *parent)
     connect(m_answer, &AnswerView::answered, m_practice, &PracticeLink::setTarget);
     // Sa's check sounds alone.
     connect(m_saFlow, &SaFlow::opening, this, [this] { m_answer->stopSound(); });
+    // The drone is the backdrop, not the answer: an edit or Esc leaves it
+    // playing, and a Play sounds over it. Its choices are kept with Sa.
+    m_answerMenu->addEntry(m_drone->action());
+    connect(m_drone, &Drone::changed, this, [this] {
+        m_answer->setDroneWords(m_drone->words(), !m_drone->isPlaying());
+    });
+    m_saFlow->setControls([drone = m_drone](QDialog *chooser) {
+        return new DroneControls(drone, DroneControls::Keeping::WithTheDialog, chooser);
+    });
 }
 
 void FrmCents::load()
@@ -188,8 +201,10 @@ void FrmCents::load()
 
 void FrmCents::closeEvent(QCloseEvent *event)
 {
-    // The Practice window goes with the main one, and lets the microphone go.
+    // The Practice window goes with the main one, and lets the microphone go;
+    // the drone stops.
     m_practice->close();
+    m_drone->setPlaying(false);
     QWidget::closeEvent(event);
 }
 

@@ -9,9 +9,10 @@
 // answer on display always belongs to the text above it. Esc anywhere in the
 // window clears the entry. Play (Ctrl+P, or the answer's menu) sounds the
 // interval on display from Sa (SaModel), which Ctrl+S sets (SaFlow); Ctrl+L
-// opens the Practice window (PracticeLink), whose target is the answer. The
-// controls keep the design's names (txtFrac, lblAns, ...) as their object
-// names.
+// opens the Practice window (PracticeLink), whose target is the answer;
+// Ctrl+D plays the tanpura drone on Sa (Drone) until it is pressed again or
+// the window closes. The controls keep the design's names (txtFrac, lblAns,
+// ...) as their object names.
 
 #include "window/screenfit.h"
 
@@ -19,6 +20,7 @@
 
 class AnswerMenu;
 class AnswerView;
+class Drone;
 class HelpPanel;
 class KeyPreview;
 class MenuKey;
@@ -40,6 +42,8 @@ public:
 
     // Shows the window, then puts the keyboard focus into the entry box.
     void load();
+    // The drone, for the other windows that offer it.
+    Drone *drone() const { return m_drone; }
 
     // The window's two client sizes: compact at start and after Close,
     // expanded while the help panel is in view.
@@ -81,6 +85,7 @@ private:
     MenuKey *m_menuKey;
     SaFlow *m_saFlow;
     PracticeLink *m_practice;
+    Drone *m_drone;
     ScreenFit m_screenFit; // for the help panel
     bool m_noticeTold = false;
 };

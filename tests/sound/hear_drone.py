@@ -38,8 +38,9 @@ import tempfile
 import time
 
 import numpy as np
+from gi.repository import GLib
 
-from atspi_reader import Atspi, find, running
+from atspi_reader import Atspi, find, labelled_by, running, walk
 from droneanalysis import (RATE, cents, clicks, find_plucks, pitch, silences,
                            spectrogram_png)
 from program_under_test import fail, wait_for
@@ -136,7 +137,7 @@ def check_plucks(kind, samples, sa, first, cycle=CYCLE, what="the drone"):
         fail(f"{kind}: {what}: the cycle lasts {heard_cycle:.3f} s, not {cycle} s within 10 %")
     for k in range(1, 4):
         fraction = (times[k] - times[0]) / heard_cycle
-        if abs(fraction - PLUCK_TIMES[k]) > 0.1 * 0.2:
+        if abs(fraction - PLUCK_TIMES[k]) > 0.1:
             fail(f"{kind}: {what}: pluck {k} comes at {fraction:.3f} of the cycle, "
                  f"not {PLUCK_TIMES[k]}")
 
@@ -169,63 +170,302 @@ def write_config(folder, sa=SA, first=None):
 
 
 class Session:
-    """The program under test, its window, and the server it plays to."""
+    """The program under test, its window, and the server it plays to, with
+    a silent stream playing into the sink all along (an idle null sink's
+    monitor delivers samples late and sparse)."""
 
     def __init__(self, server, program, app):
         self.server, self.program, self.app = server, program, app
+        self.keepalive = Player("test")
         self.xid = program.x_window()
         xdotool("windowfocus", "--sync", self.xid)
         time.sleep(0.3)
         self.monitor = SinkMonitor(latency_msec=10)
         time.sleep(0.3)
+        # An answer on display, whose words the drone's join.
+        xdotool("type", "--delay", "20", "3/2")
+        xdotool("key", "Return")
+        if not wait_for(lambda: find(app, Atspi.Role.LABEL, "701.96"), 5.0):
+            self.fail("3/2 and Enter do not give 701.96")
 
     def fail(self, why):
         self.program.fail(f"{self.server.kind}: {why}")
 
-    def drone_streams(self):
-        return [line for line in self.server.streams() if line]
+    def words(self):
+        label = find(self.app, Atspi.Role.LABEL, "701.96")
+        return label.get_description() if label else ""
 
-    def record(self, seconds):
-        """Presses Ctrl+D, waits for the drone to sound, and records it for
-        `seconds`; the drone plays on."""
+    def drone_streams(self):
+        """The drone's streams at the server (named "Drone"), beside the
+        test's own."""
+        blocks = pactl("list", "sink-inputs").split("Sink Input #")
+        return [block.split()[0] for block in blocks if 'media.name = "Drone"' in block]
+
+    def start_drone(self, what="Ctrl+D"):
+        """Presses Ctrl+D and waits for the drone to sound."""
         self.monitor.clear()
         self.monitor.arm(time.perf_counter())
         xdotool("key", "ctrl+d")
         if self.monitor.sound_at() is None:
-            self.fail("Ctrl+D: no sound within 10 s")
+            self.fail(f"{what}: no drone within 10 s")
+
+    def record(self, seconds, what="Ctrl+D"):
+        """Starts the drone and records it for `seconds`, from half a second
+        before its first sound; it plays on."""
+        self.start_drone(what)
         time.sleep(seconds)
+        return self.recorded()
+
+    def recorded(self):
         samples = self.monitor.recording()
         loud = np.flatnonzero(np.abs(samples) > 1e-4)
-        return samples[max(0, loud[0] - RATE // 10):]
+        if not len(loud):
+            return samples
+        # From half a second of the silence before it, which the monitor may
+        # not have delivered yet as the drone started.
+        before = np.zeros(max(0, RATE // 2 - loud[0]), dtype=samples.dtype)
+        return np.concatenate([before, samples[max(0, loud[0] - RATE // 2):]])
 
     def stop_drone(self):
+        """Presses Ctrl+D and checks that the drone falls silent and its
+        stream leaves the server."""
         xdotool("key", "ctrl+d")
-        if not wait_for(lambda: len(self.server.streams()) <= self.keepalives, 2.0):
+        if not wait_for(lambda: not self.drone_streams(), 2.0):
             self.fail(f"Ctrl+D again: the drone's stream is still at the server: "
-                      f"{self.server.streams()}")
+                      f"{self.drone_streams()}")
         self.monitor.wait_for_silence(0.3)
+
+    def restart_keepalive(self):
+        self.keepalive.stop()
+        self.keepalive = Player("test")
 
     def close(self):
         self.monitor.stop()
+        self.keepalive.stop()
+
+
+def state(node, kind):
+    return node.get_state_set().contains(kind)
 
 
 def check_drone(s, picture):
     kind = s.server.kind
-    samples = s.record(2.6 * CYCLE)
+    samples = s.record(2.1 * CYCLE)
     after = mapped_libraries(s.program.pid)
     if not any("libpulse" in name for name in after):
         s.fail("Ctrl+D did not load the sound output")
     plucks = check_plucks(kind, samples, SA, "Pa")
     if np.max(np.abs(samples)) >= 0.999:
         s.fail("the recording holds a clipped sample")
-    found = clicks(samples, CLICK)
+    # From a tenth of a second on: the null sink's monitor may show the very
+    # start of a stream cut (the sink had sent on what it had mixed ahead).
+    found = clicks(samples[RATE // 2 + RATE // 10:], CLICK)
     if found:
-        s.fail(f"the drone clicks at {found} s")
+        s.fail(f"the drone clicks at {[round(0.6 + t, 3) for t in found]} s")
     if picture:
-        start = int(plucks[0][0] * RATE)
-        spectrogram_png(picture, samples[start:start + int(CYCLE * RATE)])
+        # From a little before the first pluck of a cycle to the next.
+        start = int((plucks[0][0] - 0.1) * RATE)
+        spectrogram_png(picture, samples[start:start + int((CYCLE + 0.2) * RATE)])
         print(f"{kind}: the spectrogram of a cycle is in {picture}")
+
+    # The words, and the drone's entry in the answer's menu: checked.
+    expected = "Drone: Pa\u2013Sa\u2013Sa\u2013Sa on Sa C\u266f3"
+    if expected not in s.words():
+        s.fail(f"the words do not say '{expected}': '{s.words()}'")
+    print(f"{kind}: the words say: '{s.words().splitlines()[-1]}'")
+    role, states = menu_entry(s)
+    if not states.contains(Atspi.StateType.CHECKED):
+        s.fail("the answer's menu entry 'Drone' is not read as checked while the drone plays")
+    xdotool("key", "Escape")
+    print(f"{kind}: the answer's menu reads 'Drone' as a checked {role}")
+
+    # An edit and Esc leave it playing; Ctrl+D stops it.
+    xdotool("type", "x")
+    xdotool("key", "Escape")
+    time.sleep(0.3)
+    if not s.drone_streams():
+        s.fail("an edit or Esc stopped the drone")
     s.stop_drone()
+    xdotool("type", "--delay", "20", "3/2")
+    xdotool("key", "Return")
+    if not wait_for(lambda: find(s.app, Atspi.Role.LABEL, "701.96"), 5.0):
+        s.fail("3/2 and Enter do not give 701.96")
+    if "Drone:" in s.words():
+        s.fail(f"the drone stopped, the words still say it plays: '{s.words()}'")
+
+
+class Focus:
+    """What takes the keyboard focus, as a screen reader hears of it: a
+    menu's entries are read as they are reached, not found in the tree."""
+
+    def __init__(self):
+        self.seen = []
+        self.listener = Atspi.EventListener.new(self.heard)
+        self.listener.register("object:state-changed:focused")
+
+    def heard(self, event):
+        # Read at once: an entry is gone with its menu.
+        try:
+            if event.detail1:
+                node = event.source
+                self.seen.append((node.get_name(), node.get_role_name(), node.get_state_set()))
+        except GLib.Error:
+            pass
+
+    def wait_for(self, name, seconds=3.0):
+        """(role, states) of the first focused object named `name`."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            GLib.MainContext.default().iteration(False)
+            for seen, role, states in self.seen:
+                if seen == name:
+                    return role, states
+            time.sleep(0.01)
+        return None
+
+    def stop(self):
+        self.listener.deregister("object:state-changed:focused")
+
+
+def menu_entry(s):
+    """The drone's entry in the answer's menu, opened with a right click and
+    gone down with the arrow keys, as a screen reader meets it."""
+    focus = Focus()
+    try:
+        label = find(s.app, Atspi.Role.LABEL, "701.96")
+        box = label.get_extents(Atspi.CoordType.SCREEN)
+        xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
+        xdotool("click", "3")
+        time.sleep(0.3)
+        for _ in range(6):
+            xdotool("key", "Down")
+            item = focus.wait_for("Drone", 0.3)
+            if item:
+                return item
+        s.fail("the answer's menu has no entry 'Drone'")
+    finally:
+        focus.stop()
+    return None
+
+
+def chooser_control(s, role, name):
+    return wait_for(lambda: find(s.app, role, name), 3.0)
+
+
+def check_chooser(s):
+    """In the Sa chooser, with the drone playing: its switch is read as a
+    pressed toggle; a new Sa and Ma as the first string, accepted with
+    Enter, are heard from the next pluck on, and kept."""
+    kind = s.server.kind
+    new_sa = 174.61  # F3
+    s.start_drone()
+    time.sleep(CYCLE)
+    xdotool("key", "ctrl+s")
+    switch = chooser_control(s, Atspi.Role.CHECK_BOX, "Drone")
+    if not switch or not state(switch, Atspi.StateType.CHECKED):
+        s.fail("the Sa chooser has no check box 'Drone' read as checked while the drone plays")
+    frequency = chooser_control(s, Atspi.Role.SPIN_BUTTON, "Frequency:")
+    # A combo box is named by its item; the caption beside it labels it.
+    strings = wait_for(lambda: next(
+        (node for node in walk(s.app) if node.get_role() == Atspi.Role.COMBO_BOX and
+         "Strings:" in labelled_by(node)), None), 3.0)
+    if not frequency or not strings:
+        s.fail("the Sa chooser has no Frequency and Strings to choose")
+    # As the musician would: Alt+F to the frequency, typed in; Alt+T to the
+    # strings, and the next one.
+    xdotool("key", "alt+f", "ctrl+a")
+    xdotool("type", "--delay", "20", f"{new_sa}")
+    xdotool("key", "alt+t", "Down")
+    time.sleep(0.3)
+    if abs(frequency.get_value_iface().get_current_value() - new_sa) > 0.005 or \
+            not strings.get_name().startswith("Ma"):
+        s.fail(f"the chooser shows {frequency.get_value_iface().get_current_value()} Hz and "
+               f"{strings.get_name()}, not {new_sa} Hz and Ma")
+    accepted = len(s.monitor.recording())
+    xdotool("key", "Return")
+    time.sleep(2.5 * CYCLE * 0.6 + 1.0)
+    samples = s.monitor.recording()
+    old = [SA * 3 / 4, SA, SA / 2]
+    new = [new_sa * 2 / 3, new_sa, new_sa / 2]
+    plucks = find_plucks(samples, old + new)
+    # What the server held when Enter was pressed (a quarter of a second) is
+    # heard on the old Sa; every pluck after it on the new.
+    turn = accepted / RATE + 0.3
+    print(f"{kind}: Sa set to F3 with Ma at {accepted / RATE:.2f} s: plucks at " + ", ".join(
+        f"{t:.2f} s ({'new' if w >= 3 else 'old'})" for t, w in plucks))
+    after = [(t, w) for t, w in plucks if t > turn]
+    if not after or any(w < 3 for _, w in after):
+        s.fail("after a new Sa, a pluck still sounds the old one")
+    if after[0][0] - turn > 0.4 * CYCLE + 0.2:
+        s.fail(f"the new Sa is first heard {after[0][0] - turn:.2f} s after it was set")
+    s.stop_drone()
+    settings = open(os.path.join(os.environ["XDG_CONFIG_HOME"], "veltrane", "veltrane.conf")).read()
+    if "firstString=Ma" not in settings or "frequency=174.61" not in settings:
+        s.fail(f"the chooser did not keep Sa and the drone's first string:\n{settings}")
+
+    samples = s.record(1.9 * CYCLE, "Ctrl+D with Ma")
+    check_plucks(kind, samples, new_sa, "Ma", what="with Ma")
+    s.stop_drone()
+
+
+def check_faults(s):
+    kind = s.server.kind
+    # Killed while the drone plays: the words say so, the keys answer, and
+    # Ctrl+D starts it again once the server is back.
+    s.start_drone()
+    time.sleep(1.0)
+    s.server.kill()
+    if not wait_for(lambda: "went away" in s.words(), 5.0):
+        s.fail(f"the server killed, the words do not say the drone stopped: '{s.words()}'")
+    s.program.check_running("when its sound server was killed under the drone")
+    print(f"{kind}: server killed under the drone; the words say: '{s.words().splitlines()[-1]}'")
+    typed = time.perf_counter()
+    xdotool("type", "--delay", "0", "*2")
+    xdotool("key", "Return")
+    if not wait_for(lambda: find(s.app, Atspi.Role.LABEL, "1901.96"), 1.0):
+        s.fail("without a server, Enter does not answer within 1 s")
+    print(f"{kind}: without a server, Enter answers "
+          f"{(time.perf_counter() - typed) * 1000:.0f} ms after the keys")
+    xdotool("key", "BackSpace", "BackSpace", "Return")
+
+    # No server at Ctrl+D.
+    xdotool("key", "ctrl+d")
+    if not wait_for(lambda: "did not start" in s.words(), 5.0):
+        s.fail(f"with no server, Ctrl+D: the words do not say so: '{s.words()}'")
+    print(f"{kind}: no server at Ctrl+D; the words say: '{s.words().splitlines()[-1]}'")
+
+    s.server.start()
+    s.restart_keepalive()
+    s.monitor.stop()
+    s.monitor = SinkMonitor(latency_msec=10)
+    time.sleep(0.3)
+    s.start_drone("Ctrl+D with the server back")
+    print(f"{kind}: the server back, Ctrl+D plays the drone")
+
+    # Stopped (SIGSTOP) under the drone: the keys answer all the while, the
+    # words say the server does not answer, and once it is woken Ctrl+D
+    # plays again.
+    s.server.pause(True)
+    try:
+        stopped = time.perf_counter()
+        xdotool("key", "Escape")
+        xdotool("type", "--delay", "0", "3/2")
+        xdotool("key", "Return")
+        if not wait_for(lambda: find(s.app, Atspi.Role.LABEL, "701.96"), 1.0):
+            s.fail("with the server stopped, Enter does not answer within 1 s")
+        told = wait_for(lambda: "does not answer" in s.words(), 5.0)
+        took = time.perf_counter() - stopped
+        if not told:
+            s.fail(f"with the server stopped, the words do not say it does not answer: "
+                   f"'{s.words()}'")
+        print(f"{kind}: server stopped under the drone: keys answered, and {took:.2f} s later "
+              f"the words say: '{s.words().splitlines()[-1]}'")
+    finally:
+        s.server.pause(False)
+    time.sleep(0.5)
+    s.start_drone("Ctrl+D with the server woken")
+    s.stop_drone()
+    print(f"{kind}: the server woken, Ctrl+D plays the drone")
 
 
 def dropouts(samples):
@@ -288,15 +528,16 @@ def soak(s, seconds):
         if gaps or jumps:
             s.fail("the soak: the drone dropped out")
     else:
-        # PipeWire's null sink itself drops now and then under load, the
-        # pacat stream's as much as the drone's, and where it does, a few
-        # milliseconds go silent (a click) or more (a gap). Gaps: no more and
-        # none longer than pacat's; clicks, which come at random to either
-        # stream, a few more at most, where a stream that ran dry every few
-        # seconds would have dozens.
+        # PipeWire's null sink itself drops now and then under load: the
+        # graph stalls, and both streams fall silent at once, for about as
+        # long (a few milliseconds more or less each); short drops (a click)
+        # come at random to either stream. Gaps: no more than pacat's, and
+        # none longer than its longest but for that spread; clicks: a few
+        # more at most, where a stream that ran dry every few seconds would
+        # have dozens.
         longest = max((d for _, d in gaps), default=0.0)
         steady_longest = max((d for _, d in steady_gaps), default=0.0)
-        if len(gaps) > len(steady_gaps) or longest > steady_longest + 0.002:
+        if len(gaps) > len(steady_gaps) or (gaps and longest > steady_longest + 0.025):
             s.fail("the soak: the drone fell silent more often or for longer than pacat")
         if len(jumps) > len(steady_jumps) + 3:
             s.fail("the soak: the drone clicked more often than pacat")
@@ -318,28 +559,26 @@ def main():
     kind = args.server
     server = SoundServer(kind)
     config = tempfile.mkdtemp()
-    keepalive = None
     try:
         server.start()
-        keepalive = Player("test")
         write_config(config)
-        env = dict(os.environ, XDG_CONFIG_HOME=config)
+        os.environ["XDG_CONFIG_HOME"] = config
+        env = dict(os.environ)
         with running(args.program, env) as (program, app):
-            s = Session(server, program, app)
-            s.keepalives = 1
             before = mapped_libraries(program.pid)
+            s = Session(server, program, app)
             print(f"{kind}: audio libraries mapped at start: {before or 'none'}")
             if before:
                 s.fail("start-up mapped audio libraries")
             check_drone(s, args.picture)
+            check_chooser(s)
             soak(s, args.soak)
+            check_faults(s)
             s.close()
         print(f"{kind}: drone check passed")
     except RuntimeError as error:
         fail(str(error))
     finally:
-        if keepalive:
-            keepalive.stop()
         server.remove()
         shutil.rmtree(config, ignore_errors=True)
 

@@ -3,9 +3,10 @@
 # (PulseAudio, or PipeWire with its PulseAudio service), a private X server, a
 # private D-Bus session with the accessibility bus, the real program playing
 # 3/2, and the sink's monitor recorded with parec and analysed.
-#   run.sh pulseaudio|pipewire PROGRAM [SCRIPT]
+#   run.sh pulseaudio|pipewire PROGRAM [SCRIPT [ARGUMENTS...]]
 # SCRIPT is the check to run in that setting: hear_interval.py (Play, by
-# default) or hear_practice.py (the Practice window).
+# default), hear_practice.py (the Practice window) or hear_drone.py (the
+# drone), with its own ARGUMENTS.
 # Exit 77 (skipped, and said so) only when a tool is missing: the sound
 # server, or PulseAudio's client library, without which the build has no
 # sound output.
@@ -35,4 +36,4 @@ start_private_xvfb
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 export PYTHONPATH="$here:$here/..:$here/../accessibility"
-dbus-run-session -- /usr/bin/python3 "$here/$script" "$server" "$program"
+dbus-run-session -- /usr/bin/python3 "$here/$script" "$server" "$program" "${@:4}"
