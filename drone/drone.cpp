@@ -139,4 +139,7 @@ QString Drone::words() const
     return m_failure;
 }
 
-void Drone::setOutput(std::unique_ptr<StreamOutput> output) { m_player->setOutput(std::move(output)); }
+void Drone::setOutput(std::unique_ptr<StreamOutput> output)
+{
+    m_player->setOutput(std::move(output));
+}

@@ -78,8 +78,8 @@ private:
     QAction *m_action;
     StreamPlayer *m_player;
     std::shared_ptr<TanpuraSource> m_source; // while it plays
-    DroneChoices m_choices; // kept
-    DroneChoices m_heard;   // what plays: the kept choices, or a preview
+    DroneChoices m_choices;                  // kept
+    DroneChoices m_heard;                    // what plays: the kept choices, or a preview
     QString m_notice;
     QString m_failure;
     bool m_playing = false;

@@ -114,6 +114,15 @@ void AnswerView::tellNotice()
     popUpWords(m_unsaidNotice);
 }
 
+void AnswerView::addNotice(const QString &notice)
+{
+    if (notice.isEmpty())
+        return;
+    if (!m_unsaidNotice.isEmpty())
+        m_unsaidNotice += QLatin1Char('\n');
+    m_unsaidNotice += notice;
+}
+
 void AnswerView::offerPlays()
 {
     const IntervalPlayer::Offer offer = m_player->offer(*m_answer);

@@ -47,6 +47,9 @@ public:
     // A notice on Sa that the user has not been told yet (a stored Sa set
     // aside) is popped up beside the field at once.
     void tellNotice();
+    // Another notice to tell with Sa's (a stored choice of the drone's set
+    // aside).
+    void addNotice(const QString &notice);
     // The drone's words, under the answer's (they stay when the answer
     // goes). New words on a `failure` are popped up beside the field at
     // once: a drone that stopped by itself must be seen to have.

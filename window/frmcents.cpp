@@ -185,9 +185,9 @@ FrmCents::FrmCents(QWidget *parent)
     // The drone is the backdrop, not the answer: an edit or Esc leaves it
     // playing, and a Play sounds over it. Its choices are kept with Sa.
     m_answerMenu->addEntry(m_drone->action());
-    connect(m_drone, &Drone::changed, this, [this] {
-        m_answer->setDroneWords(m_drone->words(), !m_drone->isPlaying());
-    });
+    m_answer->addNotice(m_drone->notice());
+    connect(m_drone, &Drone::changed, this,
+            [this] { m_answer->setDroneWords(m_drone->words(), !m_drone->isPlaying()); });
     m_saFlow->setControls([drone = m_drone](QDialog *chooser) {
         return new DroneControls(drone, DroneControls::Keeping::WithTheDialog, chooser);
     });

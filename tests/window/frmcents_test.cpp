@@ -804,16 +804,17 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
 {
     QCOMPARE(m_controls->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction *> actions = m_controls->lblAns->actions();
-    const QStringList anyTime({QStringLiteral("Set Sa\u2026"), QStringLiteral("Practise\u2026")});
+    const QStringList anyTime(
+        {QStringLiteral("Drone"), QStringLiteral("Set Sa\u2026"), QStringLiteral("Practise\u2026")});
     QStringList texts;
     for (const QAction *action : actions) {
         texts.append(action->text());
-        // Nothing to copy or play yet; Sa can be set, and practice begun,
-        // at any time.
+        // Nothing to copy or play yet; Sa can be set, the drone played and
+        // practice begun at any time.
         QCOMPARE(action->isEnabled(), anyTime.contains(action->text()));
     }
     QCOMPARE(texts, QStringList({"Copy", "Copy details", "Play", "Play against equal temperament",
-                                 "Set Sa\u2026", "Practise\u2026"}));
+                                 "Drone", "Set Sa\u2026", "Practise\u2026"}));
 
     type(QStringLiteral("4/3"));
     press(Qt::Key_Return);
