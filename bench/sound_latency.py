@@ -4,9 +4,10 @@ and from the end of the sound to the end of the program's stream; and for the
 drone, from Ctrl+D to its first sound at the sink, and from Ctrl+D again to
 the last.
 
-Usage: sound_latency.py SERVER PROGRAM [LATER_PLAYS]   (SERVER: pulseaudio or
-pipewire; under an X server and a D-Bus session; bench/sound_latency.sh sets
-them up and runs both servers)
+Usage: sound_latency.py SERVER PROGRAM [LATER_PLAYS [drone]]   (SERVER:
+pulseaudio or pipewire; under an X server and a D-Bus session;
+bench/sound_latency.sh sets them up and runs both servers; with "drone", only
+the drone is measured, and its first start loads the audio libraries)
 
 The key goes in through XTest at a known moment; parec reads the null sink's
 monitor with a 5 ms latency, and each chunk is stamped when it arrives, so a
@@ -95,8 +96,8 @@ def press(dpy, keysym, modifier=None):
 
 def drone(kind, dpy, monitor, later):
     """Ctrl+D to the drone's first sound at the sink, and Ctrl+D again to its
-    last, for the first start of a run (which loads nothing more: Play did)
-    and the later ones."""
+    last, for the first start of a run (which loads nothing more after Play,
+    the audio libraries otherwise) and the later ones."""
     keepalive = subprocess.Popen(
         ["pacat", "-d", "test", "--format=float32le", "--rate=48000", "--channels=1",
          "--latency-msec=1000", "--raw", "/dev/zero"])
@@ -137,6 +138,7 @@ def drone(kind, dpy, monitor, later):
 def main():
     kind, program = sys.argv[1], sys.argv[2]
     later = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    only_drone = len(sys.argv) > 4 and sys.argv[4] == "drone"
     server = SoundServer(kind)
     server.start()
     streams = StreamWatch()
@@ -152,6 +154,10 @@ def main():
         subprocess.run(["xdotool", "type", "3/2"], check=True)
         subprocess.run(["xdotool", "key", "Return"], check=True)
         time.sleep(0.3)
+        if only_drone:
+            print(f"== {kind}")
+            drone(kind, dpy, monitor, later)
+            return
         latencies, opened, closed = [], [], []
         asked = None
         for _ in range(1 + later):

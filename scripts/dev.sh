@@ -6,6 +6,10 @@
 #                              fuzz run
 #   bash scripts/dev.sh bench [calc|synth|pitch|keys|startup|sound]
 #                              runs the benchmarks (all six by default)
+#   bash scripts/dev.sh bench drone [MINUTES]
+#                              what the drone costs, its key-to-sound
+#                              latency, and MINUTES (10) of it on a busy
+#                              machine without a dropout
 # Works as root, or as a user who may sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -91,9 +95,14 @@ bench)
     case "${2:-all}" in keys | all) QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench ;; esac
     case "${2:-all}" in startup | all) bash bench/startup.sh 20 ;; esac
     case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
+    if [ "${2:-}" = drone ]; then
+        build/bench/synth_bench --benchmark_filter=tanpura
+        bash bench/sound_latency.sh 10 drone
+        bash bench/drone_soak.sh "${3:-10}"
+    fi
     ;;
 *)
-    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|keys|startup|sound]" >&2
+    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|keys|startup|sound|drone [MINUTES]]" >&2
     exit 2
     ;;
 esac

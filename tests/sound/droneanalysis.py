@@ -39,7 +39,13 @@ def find_plucks(samples, pitches, threshold=0.3, apart=0.3):
     plucked). `pitches` are the strings' distinct pitches; a pluck is a
     moment where the largest change of their components peaks above
     `threshold` of the largest of all, with no larger one within `apart`
-    seconds."""
+    seconds.
+
+    A string plucked changes its own pitch's component and those of its
+    upper partials: the lower Sa's second partial is Sa. So the string
+    plucked is the lowest pitch whose component changes there by at least
+    half as much, each against its own largest change, as the pitch that
+    changes most."""
     closest = min(abs(a - b) for i, a in enumerate(pitches) for b in pitches[i + 1:])
     half = int(max(0.05, 4.0 / closest) * RATE)
     changes = np.array([component_change(samples, p, half) for p in pitches])
@@ -50,10 +56,13 @@ def find_plucks(samples, pitches, threshold=0.3, apart=0.3):
     reach = int(apart * RATE)
     plucks = []
     candidates = np.flatnonzero(most > threshold * largest)
+    own = changes.max(axis=1)
     for t in candidates:
         lo, hi = max(0, t - reach), min(len(most), t + reach + 1)
         if most[t] == most[lo:hi].max() and (not plucks or t - plucks[-1][0] > reach):
-            plucks.append((t, int(np.argmax(changes[:, t]))))
+            relative = changes[:, t] / np.maximum(own, 1e-30)
+            plucked = np.flatnonzero(relative >= 0.5 * relative.max())
+            plucks.append((t, int(min(plucked, key=lambda i: pitches[i]))))
     return [(t / RATE, which) for t, which in plucks]
 
 
@@ -129,7 +138,8 @@ _COLOURS = np.array([[0, 0, 4], [40, 11, 84], [101, 21, 110], [159, 42, 99], [21
 def spectrogram_png(path, samples, top=5000.0, height=400, seconds_per_pixel=0.005,
                     floor_db=-70.0):
     """A spectrogram of `samples` up to `top` Hz: time across, frequency up,
-    loudness in colour over `floor_db` dB below the loudest."""
+    loudness in colour over `floor_db` dB below the loudest; white ticks on
+    the left edge mark every kHz, on the foot every second."""
     size = 4096
     hop = int(seconds_per_pixel * RATE)
     window = np.hanning(size)
@@ -145,4 +155,11 @@ def spectrogram_png(path, samples, top=5000.0, height=400, seconds_per_pixel=0.0
     high = np.minimum(low + 1, len(_COLOURS) - 1)
     mix = (where - low)[..., None]
     rgb = (_COLOURS[low] * (1 - mix) + _COLOURS[high] * mix).astype(np.uint8)
+    for khz in np.arange(1000.0, top, 1000.0):
+        row = height - 1 - int(round(khz / top * (height - 1)))
+        rgb[row, :8] = 255
+    for second in np.arange(1.0, len(samples) / RATE, 1.0):
+        column = int(round(second * RATE / hop))
+        if column < rgb.shape[1]:
+            rgb[-8:, column] = 255
     _png(path, rgb)

@@ -2,7 +2,7 @@
 """Hears the tanpura drone of the real program at a sound server of the
 test's own, and reads what its window says through the accessibility tree.
 
-Usage: hear_drone.py SERVER PROGRAM [--soak SECONDS] [--picture PNG]
+Usage: hear_drone.py SERVER PROGRAM [--soak SECONDS] [--only-soak] [--picture PNG]
 (SERVER: pulseaudio or pipewire; under an X server and a D-Bus session;
 tests/sound/run.sh sets both up)
 
@@ -11,21 +11,26 @@ Checks, with Sa C#3 (138.59 Hz) stored in the settings:
  - Ctrl+D plays the drone: the recording shows the strings plucked in turn,
    lower Pa, Sa, Sa, lower Sa, on a cycle of 4 s (within 10 %), each
    string's fundamental within 0.5 cents of its pitch from Sa; the words say
-   "Drone: Pa–Sa–Sa–Sa on Sa C♯3"; the spectrogram of a cycle is drawn;
- - a new Sa (set in the Sa chooser) is heard at the next pluck;
- - Ctrl+D again stops it, and the stream leaves the server;
- - with Ma and with Ni as the first string (stored with Sa), the first
-   string sounds 4/3 and 15/8 of the lower Sa;
- - the soak: with both cores kept busy by other work, SECONDS (60) of
-   drone recorded, never silent for more than 20 ms, never a click, and the
-   program's memory at the end within 1 MiB of the start; on PipeWire, whose
-   null sink itself drops 10-30 ms now and then under load, no more and no
-   longer silences and clicks than a plain pacat stream with the same
-   buffer, recorded in the same run;
+   "Drone: Pa–Sa–Sa–Sa on Sa C♯3"; the answer's menu reads "Drone" as
+   checked; an edit and Esc leave it playing; the spectrogram of a cycle is
+   drawn;
+ - in the Sa chooser, with the drone playing, its switch reads as checked; a
+   new Sa, Ma as the first string and a cycle of 3 s, accepted with Enter,
+   are heard from the next pluck on, and kept; Ctrl+D stops the drone, its
+   stream leaves the server and the words no longer speak of it;
+ - Ma and, chosen in the chooser while the drone is off, Ni as the first
+   string sound 4/3 and 15/8 of the lower Sa, on the cycle chosen;
+ - the soak, with Ni: both cores kept busy by other work, SECONDS (60; 0 for
+   none) of drone recorded, never silent for more than 20 ms, never a click,
+   and the program's memory at the end within 1 MiB of the start (of minute
+   1, for a soak of five minutes or more); on PipeWire, whose null sink
+   itself drops 10-30 ms now and then under load, no more and no longer
+   silences and clicks than a plain pacat stream with the same buffer,
+   recorded in the same run; --only-soak runs nothing else;
  - faults: the server killed while the drone plays (the words say so, and
    Ctrl+D starts it again once the server is back); no server; the server
-   stopped (SIGSTOP) at Ctrl+D: the keys still answer, the words say that
-   the server does not answer.
+   stopped (SIGSTOP) under the drone: the keys still answer, the words say
+   that the server does not answer, and Ctrl+D plays again once it is woken.
 Exit 0 on success, 1 on a failure.
 """
 import argparse
@@ -48,7 +53,9 @@ from sinkmonitor import SinkMonitor
 from soundserver import SoundServer, pactl
 
 SA = 138.59  # C#3
-CYCLE = 4.0
+NEW_SA = 174.61  # F3, set in the chooser
+CYCLE = 4.0  # stored
+SHORT_CYCLE = 3.0  # chosen in the chooser
 PLUCK_TIMES = (0.0, 0.2, 0.4, 0.6)  # of the cycle: first string, Sa, Sa, lower Sa
 # A click: a step between samples that shows above 14 kHz this loud. The
 # drone's own plucks leave a tenth of a thousandth there at full volume.
@@ -159,6 +166,27 @@ def check_plucks(kind, samples, sa, first, cycle=CYCLE, what="the drone"):
         if abs(off) > 0.5:
             fail(f"{kind}: {what}: {name} is {off:+.3f} cents off, more than 0.5")
     return plucks
+
+
+def check_first_string(kind, samples, sa, first, cycle, what):
+    """The first string sounds its choice: its fundamental, from one of its
+    plucks to the next (where no other string sounds near it), within 0.5
+    cents, a cycle apart."""
+    chosen = sa * FIRST_STRINGS[first]
+    plucks = find_plucks(samples, [chosen, sa, sa / 2])
+    times = [t for t, which in plucks if which == 0]
+    if len(times) < 2:
+        fail(f"{kind}: {what}: fewer than two plucks of the first string: {plucks}")
+    heard_cycle = times[1] - times[0]
+    if abs(heard_cycle - cycle) > 0.1 * cycle:
+        fail(f"{kind}: {what}: the first string comes round every {heard_cycle:.3f} s, "
+             f"not {cycle} s within 10 %")
+    heard = pitch(samples[int((times[0] + 0.05) * RATE):int((times[1] - 0.05) * RATE)], chosen)
+    off = cents(heard / chosen)
+    print(f"{kind}: {what}: {first} (first string) {heard:.4f} Hz ({off:+.4f} cents from "
+          f"{chosen:.4f} Hz), every {heard_cycle:.3f} s")
+    if abs(off) > 0.5:
+        fail(f"{kind}: {what}: {first} is {off:+.3f} cents off, more than 0.5")
 
 
 def write_config(folder, sa=SA, first=None):
@@ -279,19 +307,12 @@ def check_drone(s, picture):
     xdotool("key", "Escape")
     print(f"{kind}: the answer's menu reads 'Drone' as a checked {role}")
 
-    # An edit and Esc leave it playing; Ctrl+D stops it.
+    # An edit and Esc leave it playing.
     xdotool("type", "x")
     xdotool("key", "Escape")
     time.sleep(0.3)
     if not s.drone_streams():
         s.fail("an edit or Esc stopped the drone")
-    s.stop_drone()
-    xdotool("type", "--delay", "20", "3/2")
-    xdotool("key", "Return")
-    if not wait_for(lambda: find(s.app, Atspi.Role.LABEL, "701.96"), 5.0):
-        s.fail("3/2 and Enter do not give 701.96")
-    if "Drone:" in s.words():
-        s.fail(f"the drone stopped, the words still say it plays: '{s.words()}'")
 
 
 class Focus:
@@ -352,41 +373,47 @@ def chooser_control(s, role, name):
     return wait_for(lambda: find(s.app, role, name), 3.0)
 
 
+def labelled(s, role, caption):
+    """The control of `role` that `caption` labels (a combo box is named by
+    its item, other controls by their caption)."""
+    return wait_for(lambda: next(
+        (node for node in walk(s.app) if node.get_role() in role and
+         (node.get_name() == caption or caption in labelled_by(node))), None), 3.0)
+
+
 def check_chooser(s):
     """In the Sa chooser, with the drone playing: its switch is read as a
-    pressed toggle; a new Sa and Ma as the first string, accepted with
-    Enter, are heard from the next pluck on, and kept."""
+    pressed toggle; a new Sa, Ma as the first string and a cycle of 3 s,
+    accepted with Enter, are heard from the next pluck on, and kept. Then
+    Ctrl+D stops the drone."""
     kind = s.server.kind
-    new_sa = 174.61  # F3
-    s.start_drone()
-    time.sleep(CYCLE)
     xdotool("key", "ctrl+s")
     switch = chooser_control(s, Atspi.Role.CHECK_BOX, "Drone")
     if not switch or not state(switch, Atspi.StateType.CHECKED):
         s.fail("the Sa chooser has no check box 'Drone' read as checked while the drone plays")
-    frequency = chooser_control(s, Atspi.Role.SPIN_BUTTON, "Frequency:")
-    # A combo box is named by its item; the caption beside it labels it.
-    strings = wait_for(lambda: next(
-        (node for node in walk(s.app) if node.get_role() == Atspi.Role.COMBO_BOX and
-         "Strings:" in labelled_by(node)), None), 3.0)
-    if not frequency or not strings:
-        s.fail("the Sa chooser has no Frequency and Strings to choose")
+    frequency = labelled(s, (Atspi.Role.TEXT, Atspi.Role.ENTRY), "Frequency:")
+    strings = labelled(s, (Atspi.Role.COMBO_BOX,), "Strings:")
+    cycle = labelled(s, (Atspi.Role.SPIN_BUTTON,), "Cycle:")
+    if not frequency or not strings or not cycle:
+        s.fail("the Sa chooser has no Frequency, Strings and Cycle to choose")
     # As the musician would: Alt+F to the frequency, typed in; Alt+T to the
-    # strings, and the next one.
+    # strings, and the next one; Alt+Y to the cycle, a page down to the
+    # shortest.
     xdotool("key", "alt+f", "ctrl+a")
-    xdotool("type", "--delay", "20", f"{new_sa}")
-    xdotool("key", "alt+t", "Down")
+    xdotool("type", "--delay", "20", f"{NEW_SA}")
+    xdotool("key", "alt+t", "Down", "alt+y", "Next")
     time.sleep(0.3)
-    if abs(frequency.get_value_iface().get_current_value() - new_sa) > 0.005 or \
-            not strings.get_name().startswith("Ma"):
-        s.fail(f"the chooser shows {frequency.get_value_iface().get_current_value()} Hz and "
-               f"{strings.get_name()}, not {new_sa} Hz and Ma")
+    shown = frequency.get_text_iface().get_text(0, -1).strip()
+    seconds = cycle.get_value_iface().get_current_value()
+    if shown != f"{NEW_SA}" or not strings.get_name().startswith("Ma") or seconds != SHORT_CYCLE:
+        s.fail(f"the chooser shows '{shown}', {strings.get_name()} and {seconds} s, "
+               f"not {NEW_SA}, Ma and {SHORT_CYCLE} s")
     accepted = len(s.monitor.recording())
     xdotool("key", "Return")
-    time.sleep(2.5 * CYCLE * 0.6 + 1.0)
+    time.sleep(SHORT_CYCLE + 0.5)
     samples = s.monitor.recording()
     old = [SA * 3 / 4, SA, SA / 2]
-    new = [new_sa * 2 / 3, new_sa, new_sa / 2]
+    new = [NEW_SA * 2 / 3, NEW_SA, NEW_SA / 2]
     plucks = find_plucks(samples, old + new)
     # What the server held when Enter was pressed (a quarter of a second) is
     # heard on the old Sa; every pluck after it on the new.
@@ -398,14 +425,39 @@ def check_chooser(s):
         s.fail("after a new Sa, a pluck still sounds the old one")
     if after[0][0] - turn > 0.4 * CYCLE + 0.2:
         s.fail(f"the new Sa is first heard {after[0][0] - turn:.2f} s after it was set")
-    s.stop_drone()
     settings = open(os.path.join(os.environ["XDG_CONFIG_HOME"], "veltrane", "veltrane.conf")).read()
-    if "firstString=Ma" not in settings or "frequency=174.61" not in settings:
-        s.fail(f"the chooser did not keep Sa and the drone's first string:\n{settings}")
+    if "firstString=Ma" not in settings or f"frequency={NEW_SA}" not in settings or \
+            f"cycleSeconds={SHORT_CYCLE:g}" not in settings:
+        s.fail(f"the chooser did not keep Sa and the drone's choices:\n{settings}")
 
-    samples = s.record(1.9 * CYCLE, "Ctrl+D with Ma")
-    check_plucks(kind, samples, new_sa, "Ma", what="with Ma")
+    # Ctrl+D stops it, and the words no longer speak of it.
     s.stop_drone()
+    xdotool("type", "--delay", "20", "3/2")
+    xdotool("key", "Return")
+    if not wait_for(lambda: find(s.app, Atspi.Role.LABEL, "701.96"), 5.0):
+        s.fail("3/2 and Enter do not give 701.96")
+    if "Drone:" in s.words():
+        s.fail(f"the drone stopped, the words still say it plays: '{s.words()}'")
+
+    samples = s.record(1.4 * SHORT_CYCLE, "Ctrl+D with Ma")
+    check_first_string(kind, samples, NEW_SA, "Ma", SHORT_CYCLE, "with Ma")
+    s.stop_drone()
+
+
+def choose_ni(s):
+    """Ni as the first string, chosen in the Sa chooser while the drone is
+    off, and kept."""
+    xdotool("key", "ctrl+s")
+    strings = labelled(s, (Atspi.Role.COMBO_BOX,), "Strings:")
+    if not strings:
+        s.fail("the Sa chooser has no Strings to choose")
+    xdotool("key", "alt+t", "Down")
+    if not wait_for(lambda: strings.get_name().startswith("Ni"), 2.0):
+        s.fail(f"the chooser shows {strings.get_name()}, not Ni, after Ma and Down")
+    xdotool("key", "Return")
+    settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "veltrane", "veltrane.conf")
+    if not wait_for(lambda: "firstString=Ni" in open(settings).read(), 2.0):
+        s.fail(f"the chooser did not keep Ni:\n{open(settings).read()}")
 
 
 def check_faults(s):
@@ -474,22 +526,33 @@ def dropouts(samples):
     return silences(samples), clicks(samples, CLICK)
 
 
-def soak(s, seconds):
-    """The drone for `seconds` with both cores kept busy; beside it, into a
-    null sink of its own, a plain pacat stream of a steady tone with the same
-    latency, recorded in the same run."""
+def soak(s, seconds, sa, first, cycle):
+    """The drone, with `first` as its first string on `cycle`, for `seconds`
+    with both cores kept busy; beside it, into a null sink of its own, a
+    plain pacat stream of a steady tone with the same latency, recorded in
+    the same run. With no seconds, only the first string is heard out."""
     kind = s.server.kind
+    what = f"with {first}"
+    if seconds <= 0:
+        samples = s.record(1.4 * cycle, f"Ctrl+D {what}")
+        check_first_string(kind, samples, sa, first, cycle, what)
+        s.stop_drone()
+        return
     pactl("load-module", "module-null-sink", "sink_name=yardstick", "format=float32le",
           f"rate={RATE}", "channels=1")
     folder = tempfile.mkdtemp()
     tone = os.path.join(folder, "tone.raw")
     n = np.arange(int((seconds + 20) * RATE))
     (0.1 * np.sin(2 * np.pi * 220.0 * n / RATE)).astype("<f4").tofile(tone)
+    del n
     keepalive = Player("yardstick")
     yardstick_monitor = SinkMonitor(latency_msec=10, sink="yardstick")
     time.sleep(0.5)
     busy = Busy()
     yardstick = None
+    # The program's resident memory, (seconds into the recording, KiB),
+    # from 2 s after Ctrl+D on.
+    memory = []
     try:
         s.monitor.clear()
         s.monitor.arm(time.perf_counter())
@@ -498,13 +561,15 @@ def soak(s, seconds):
             s.fail("the soak: no drone within 10 s of Ctrl+D")
         yardstick = Player("yardstick", tone, latency_msec=250)
         time.sleep(2.0)
-        first = resident_kib(s.program.pid)
+        memory.append((0.0, resident_kib(s.program.pid)))
         s.monitor.clear()
         yardstick_monitor.clear()
-        time.sleep(seconds)
+        started = time.perf_counter()
+        while (elapsed := time.perf_counter() - started) < seconds:
+            time.sleep(min(1.0, seconds - elapsed))
+            memory.append((time.perf_counter() - started, resident_kib(s.program.pid)))
         drone = s.monitor.recording()
         steady = yardstick_monitor.recording()
-        last = resident_kib(s.program.pid)
         s.program.check_running("while the drone played on a busy machine")
     finally:
         busy.stop()
@@ -515,6 +580,9 @@ def soak(s, seconds):
         shutil.rmtree(folder, ignore_errors=True)
     s.stop_drone()
 
+    # Its strings, order, cycle and pitches held while the cores were busy.
+    check_plucks(kind, drone[:int(3.2 * cycle * RATE)], sa, first, cycle,
+                 what=f"{what}, both cores busy")
     gaps, jumps = dropouts(drone)
     steady_gaps, steady_jumps = dropouts(steady)
     print(f"{kind}: the soak: {len(drone) / RATE:.1f} s of drone with both cores busy: "
@@ -539,13 +607,20 @@ def soak(s, seconds):
         steady_longest = max((d for _, d in steady_gaps), default=0.0)
         if len(gaps) > len(steady_gaps) or (gaps and longest > steady_longest + 0.025):
             s.fail("the soak: the drone fell silent more often or for longer than pacat")
-        if len(jumps) > len(steady_jumps) + 3:
+        if len(jumps) > len(steady_jumps) + 3 * max(1.0, seconds / 60):
             s.fail("the soak: the drone clicked more often than pacat")
-    print(f"{kind}: the soak: resident memory {first} KiB after 2 s, {last} KiB after "
-          f"{seconds:.0f} s more")
+
+    # Memory from the start of the drone, or from its first minute on a long
+    # soak (what the first minute brings in, such as the sound library's
+    # buffers growing to their size, is no leak).
+    since = 58.0 if seconds >= 300 else 0.0
+    base_at, base = next((t, kib) for t, kib in memory if t >= since)
+    last_at, last = memory[-1]
+    print(f"{kind}: the soak: resident memory {base} KiB at {base_at + 2:.0f} s of drone, "
+          f"{last} KiB at {last_at + 2:.0f} s (most {max(kib for _, kib in memory)} KiB)")
     if sanitized(s.program.pid):
         print(f"{kind}: a sanitizer build: the memory is not compared")
-    elif last - first > 1024:
+    elif last - base > 1024:
         s.fail("the soak: the program's memory grew by more than 1 MiB")
 
 
@@ -554,11 +629,13 @@ def main():
     parser.add_argument("server")
     parser.add_argument("program")
     parser.add_argument("--soak", type=float, default=60.0)
+    parser.add_argument("--only-soak", action="store_true")
     parser.add_argument("--picture")
     args = parser.parse_args()
     kind = args.server
     server = SoundServer(kind)
     config = tempfile.mkdtemp()
+    began = time.monotonic()
     try:
         server.start()
         write_config(config)
@@ -570,12 +647,16 @@ def main():
             print(f"{kind}: audio libraries mapped at start: {before or 'none'}")
             if before:
                 s.fail("start-up mapped audio libraries")
-            check_drone(s, args.picture)
-            check_chooser(s)
-            soak(s, args.soak)
-            check_faults(s)
+            if args.only_soak:
+                soak(s, args.soak, SA, "Pa", CYCLE)
+            else:
+                check_drone(s, args.picture)
+                check_chooser(s)
+                choose_ni(s)
+                soak(s, args.soak, NEW_SA, "Ni", SHORT_CYCLE)
+                check_faults(s)
             s.close()
-        print(f"{kind}: drone check passed")
+        print(f"{kind}: drone check passed in {time.monotonic() - began:.0f} s")
     except RuntimeError as error:
         fail(str(error))
     finally:
