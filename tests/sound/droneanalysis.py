@@ -83,37 +83,115 @@ def cents(ratio):
     return 1200 * np.log2(ratio)
 
 
+# The yardstick: a plain pacat stream of two faint steady tones, far above
+# the drone (whose highest partial lies near 7 kHz), played into the same
+# sink all along. When the sink itself drops samples (PipeWire's null sink
+# does under load), the tones break with the drone; where only the drone
+# breaks, the drone dropped out. A loss of samples shows as a jump in a
+# tone's phase, unless it is a whole number of its periods, near enough:
+# with two tones, that is rare.
+TONES = (19882.0, 21298.0)
+TONE_LEVEL = 2e-3  # each
+
+
+def tone_samples(seconds):
+    """Whole seconds of the yardstick (a whole number of cycles a second of
+    each tone, so that it loops without a seam)."""
+    n = np.arange(int(seconds * RATE))
+    return sum(TONE_LEVEL * np.sin(2 * np.pi * tone * n / RATE) for tone in TONES).astype("<f4")
+
+
+def _low_pass(cutoff, taps):
+    m = np.arange(taps) - (taps - 1) / 2
+    return 2 * cutoff / RATE * np.sinc(2 * cutoff / RATE * m) * np.blackman(taps)
+
+
+def _filtered(samples, kernel):
+    """`samples` through `kernel`, aligned with them (the ends, where the
+    kernel does not fit, are zero)."""
+    out = np.zeros(len(samples))
+    if len(samples) >= len(kernel):
+        half = (len(kernel) - 1) // 2
+        out[half:half + len(samples) - len(kernel) + 1] = np.convolve(
+            samples.astype(np.float64), kernel, mode="valid")
+    return out
+
+
+def drone_band(samples):
+    """The recording below 10 kHz: the drone without the yardstick."""
+    return _filtered(samples, _low_pass(10000.0, 127))
+
+
+def click_band(samples):
+    """The recording from 12 to 17 kHz, above the drone's highest partial and
+    below the yardstick's tones: a step from one sample to the next shows
+    here as a click, while the smooth attack of a pluck leaves next to
+    nothing."""
+    return _filtered(samples, _low_pass(17000.0, 127) - _low_pass(12000.0, 127))
+
+
 def silences(samples, longer_than=0.020, quiet=1e-5):
-    """The stretches (start second, length in seconds) where the recording
-    falls silent for longer than `longer_than`: a drone never does, so each
-    is a dropout."""
-    silent = np.abs(samples) < quiet
+    """The stretches (start second, length in seconds) where the drone falls
+    silent for longer than `longer_than`: a drone never does, so each is a
+    dropout."""
+    silent = np.abs(drone_band(samples)) < quiet
     edges = np.diff(np.concatenate([[0], silent.astype(np.int8), [0]]))
     starts, ends = np.flatnonzero(edges == 1), np.flatnonzero(edges == -1)
     return [(s / RATE, (e - s) / RATE) for s, e in zip(starts, ends)
             if (e - s) / RATE > longer_than]
 
 
-def high_passed(samples, cutoff=14000.0, taps=127):
-    """The recording above `cutoff` Hz, far above the drone's highest partial
-    (7 kHz): a step from one sample to the next shows here as a click, while
-    the smooth attack of a pluck leaves next to nothing."""
-    m = np.arange(taps) - (taps - 1) / 2
-    low = 2 * cutoff / RATE * np.sinc(2 * cutoff / RATE * m) * np.blackman(taps)
-    high = -low
-    high[(taps - 1) // 2] += 1
-    return np.convolve(samples.astype(np.float64), high, mode="valid")
-
-
 def clicks(samples, above):
-    """The seconds at which the high-passed recording exceeds `above`, at
-    most one a tenth of a second."""
-    loud = np.flatnonzero(np.abs(high_passed(samples)) > above)
+    """The seconds at which the click band exceeds `above`, at most one a
+    tenth of a second."""
+    loud = np.flatnonzero(np.abs(click_band(samples)) > above)
     found = []
     for i in loud:
         if not found or i / RATE - found[-1] > 0.1:
             found.append(i / RATE)
     return found
+
+
+def tone_breaks(samples):
+    """The seconds at which the yardstick breaks, at most one a tenth of a
+    second: where samples were lost, a tone's phase jumps; where silence was
+    put in, the tones fall away. Each tone, turned down to 0 Hz and averaged
+    over each millisecond, is a steady value while nothing is lost. A jump is
+    where its median over the 20 ms before a moment differs from that over
+    the 20 ms after (each 5 ms away from it, and a median: the drone's own
+    click stirs it for a few milliseconds only) by half its size; a fall,
+    where it stays below a third of its size for 3 ms or more."""
+    n = np.arange(len(samples))
+    high = _filtered(samples, np.eye(1, 127, 63)[0] - _low_pass(18500.0, 127))
+    step = RATE // 1000  # a value a millisecond: the mean of its samples
+    size = TONE_LEVEL / 2  # a sine's share at its own frequency
+    edge, guard, width = 5, 5, 20  # in milliseconds
+    if len(samples) // step < 2 * (edge + guard + width) + 1:
+        return []
+    broken = []
+    for tone in TONES:
+        turned = high * np.exp(-2j * np.pi * tone * n / RATE)
+        z = turned[:len(turned) // step * step].reshape(-1, step).mean(axis=1)
+        windows = np.lib.stride_tricks.sliding_window_view(z, width)
+        medians = np.median(windows.real, axis=1) + 1j * np.median(windows.imag, axis=1)
+        # For the moment t: the window that ends `guard` before it, and the
+        # one that starts `guard` after it.
+        t = np.arange(edge + guard + width, len(z) - edge - guard - width)
+        broken.append(t[np.abs(medians[t + guard] - medians[t - guard - width]) > 0.5 * size])
+        low = np.abs(z[edge:len(z) - edge]) < size / 3
+        broken.append(edge + np.flatnonzero(
+            np.lib.stride_tricks.sliding_window_view(low, 3).all(axis=1)))
+    found = []
+    for i in np.unique(np.concatenate(broken)):
+        if not found or i / 1000 - found[-1] > 0.1:
+            found.append(i / 1000)
+    return found
+
+
+def excused(times, breaks, near=0.06):
+    """The `times` that fall within `near` seconds of no break of the
+    tone: the drone's own."""
+    return [t for t in times if not any(abs(t - b) <= near for b in breaks)]
 
 
 def _png(path, rgb):

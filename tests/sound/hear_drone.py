@@ -23,10 +23,15 @@ Checks, with Sa C#3 (138.59 Hz) stored in the settings:
  - the soak, with Ni: both cores kept busy by other work, SECONDS (60; 0 for
    none) of drone recorded, never silent for more than 20 ms, never a click,
    and the program's memory at the end within 1 MiB of the start (of minute
-   1, for a soak of five minutes or more); on PipeWire, whose null sink
-   itself drops 10-30 ms now and then under load, no more and no longer
-   silences and clicks than a plain pacat stream with the same buffer,
-   recorded in the same run; --only-soak runs nothing else;
+   1, for a soak of five minutes or more); --only-soak runs nothing else.
+   All along, a plain pacat stream with the drone's buffer plays two faint
+   tones far above the drone into the same sink (the yardstick): where the
+   sink itself drops samples (PipeWire's null sink does under load, 10-30
+   ms now and then), the tones break with the drone, and the drone is not
+   blamed; where the drone breaks alone, it dropped out (on PipeWire, whose
+   clients fall behind now and then under load, pacat as well, it may do so
+   no more often than the pacat stream breaks). Pitches and times are
+   measured only where the tones are whole;
  - faults: the server killed while the drone plays (the words say so, and
    Ctrl+D starts it again once the server is back); no server; the server
    stopped (SIGSTOP) under the drone: the keys still answer, the words say
@@ -46,8 +51,8 @@ import numpy as np
 from gi.repository import GLib
 
 from atspi_reader import Atspi, find, labelled_by, running, walk
-from droneanalysis import (RATE, cents, clicks, find_plucks, pitch, silences,
-                           spectrogram_png)
+from droneanalysis import (RATE, cents, clicks, excused, find_plucks, pitch, silences,
+                           spectrogram_png, tone_breaks, tone_samples)
 from program_under_test import fail, wait_for
 from sinkmonitor import SinkMonitor
 from soundserver import SoundServer, pactl
@@ -57,9 +62,16 @@ NEW_SA = 174.61  # F3, set in the chooser
 CYCLE = 4.0  # stored
 SHORT_CYCLE = 3.0  # chosen in the chooser
 PLUCK_TIMES = (0.0, 0.2, 0.4, 0.6)  # of the cycle: first string, Sa, Sa, lower Sa
-# A click: a step between samples that shows above 14 kHz this loud. The
-# drone's own plucks leave a tenth of a thousandth there at full volume.
+# A click: a step between samples that shows from 12 to 17 kHz this loud.
+# The drone's own plucks leave a tenth of a thousandth there at full volume.
 CLICK = 2e-3
+# The drone's first sound, above the yardstick's tones (4e-3 at most).
+LOUD = 1e-2
+# Where the recording is judged from: the half second of silence kept
+# before the drone's first sound, which may not be the monitor's own, and a
+# tenth of a second more (the null sink's monitor may show the very start of
+# a stream cut: the sink had sent on what it had mixed ahead).
+JUDGED_FROM = 0.6
 FIRST_STRINGS = {"Pa": 3 / 4, "Ma": 2 / 3, "Ni": 15 / 16}
 
 
@@ -85,21 +97,30 @@ def sanitized(pid):
     return bool(mapped_libraries(pid, ("libasan",)))
 
 
-class Player:
-    """A plain pacat stream into a sink: the test's silent keep-alive (an
-    idle null sink's monitor delivers late and sparse), or the yardstick
-    that the drone is measured against."""
+class Yardstick:
+    """The yardstick: a plain pacat stream of two faint steady tones, far
+    above the drone (droneanalysis.TONES), with the drone's own buffer,
+    playing into the sink all along. It keeps the sink's monitor delivering
+    in time (an idle null sink's monitor delivers late and sparse), and
+    shows in the recording where the sink itself broke it: there the tones
+    break too."""
 
-    def __init__(self, sink, path="/dev/zero", latency_msec=250):
+    seconds = 200  # long enough for the whole test: set before it starts
+
+    def __init__(self, sink="test", latency_msec=250):
+        self.folder = tempfile.mkdtemp()
+        tone = os.path.join(self.folder, "tone.raw")
+        np.tile(tone_samples(1.0), int(Yardstick.seconds)).tofile(tone)
         self.process = subprocess.Popen(
             ["pacat", "-d", sink, "--format=float32le", f"--rate={RATE}", "--channels=1",
-             f"--latency-msec={latency_msec}", "--raw", path],
+             f"--latency-msec={latency_msec}", "--raw", tone],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait(timeout=10)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 class Busy:
@@ -119,6 +140,10 @@ def expected_strings(first):
     return [0, 1, 1, 2] if first != "Sa" else [2, 1, 1, 2]
 
 
+class Unheard(Exception):
+    """What the recording does not show of the drone."""
+
+
 def check_plucks(kind, samples, sa, first, cycle=CYCLE, what="the drone"):
     """The strings plucked in turn on the cycle, each on its pitch. Returns
     the plucks found."""
@@ -131,22 +156,23 @@ def check_plucks(kind, samples, sa, first, cycle=CYCLE, what="the drone"):
     # From the first pluck of the first string on, the order repeats.
     starts = [i for i, which in enumerate(labels) if which == 0]
     if len(starts) < 2:
-        fail(f"{kind}: {what}: fewer than two plucks of the first string: {labels}")
+        raise Unheard(f"{kind}: {what}: fewer than two plucks of the first string: {labels}")
     pattern = expected_strings(first)
     run = labels[starts[0]:starts[0] + 8]
     if run != (pattern * 2)[:len(run)] or len(run) < 8:
-        fail(f"{kind}: {what}: the strings are not plucked in the order first, Sa, Sa, lower Sa: "
-             f"{run}")
+        raise Unheard(f"{kind}: {what}: the strings are not plucked in the order first, Sa, "
+                      f"Sa, lower Sa: {run}")
     times = [t for t, _ in plucks[starts[0]:starts[0] + 8]]
     heard_cycle = times[4] - times[0]
     print(f"{kind}: {what}: a cycle of {heard_cycle:.3f} s (chosen {cycle} s)")
     if abs(heard_cycle - cycle) > 0.1 * cycle:
-        fail(f"{kind}: {what}: the cycle lasts {heard_cycle:.3f} s, not {cycle} s within 10 %")
+        raise Unheard(f"{kind}: {what}: the cycle lasts {heard_cycle:.3f} s, not {cycle} s "
+                      f"within 10 %")
     for k in range(1, 4):
         fraction = (times[k] - times[0]) / heard_cycle
         if abs(fraction - PLUCK_TIMES[k]) > 0.1:
-            fail(f"{kind}: {what}: pluck {k} comes at {fraction:.3f} of the cycle, "
-                 f"not {PLUCK_TIMES[k]}")
+            raise Unheard(f"{kind}: {what}: pluck {k} comes at {fraction:.3f} of the cycle, "
+                          f"not {PLUCK_TIMES[k]}")
 
     # Each fundamental, where nothing else changes it: the first string's
     # from its pluck to its next, Sa's between the second Sa and the lower
@@ -164,7 +190,7 @@ def check_plucks(kind, samples, sa, first, cycle=CYCLE, what="the drone"):
         off = cents(heard / chosen)
         print(f"{kind}: {what}: {name} {heard:.4f} Hz ({off:+.4f} cents from {chosen:.4f} Hz)")
         if abs(off) > 0.5:
-            fail(f"{kind}: {what}: {name} is {off:+.3f} cents off, more than 0.5")
+            raise Unheard(f"{kind}: {what}: {name} is {off:+.3f} cents off, more than 0.5")
     return plucks
 
 
@@ -176,17 +202,17 @@ def check_first_string(kind, samples, sa, first, cycle, what):
     plucks = find_plucks(samples, [chosen, sa, sa / 2])
     times = [t for t, which in plucks if which == 0]
     if len(times) < 2:
-        fail(f"{kind}: {what}: fewer than two plucks of the first string: {plucks}")
+        raise Unheard(f"{kind}: {what}: fewer than two plucks of the first string: {plucks}")
     heard_cycle = times[1] - times[0]
     if abs(heard_cycle - cycle) > 0.1 * cycle:
-        fail(f"{kind}: {what}: the first string comes round every {heard_cycle:.3f} s, "
-             f"not {cycle} s within 10 %")
+        raise Unheard(f"{kind}: {what}: the first string comes round every "
+                      f"{heard_cycle:.3f} s, not {cycle} s within 10 %")
     heard = pitch(samples[int((times[0] + 0.05) * RATE):int((times[1] - 0.05) * RATE)], chosen)
     off = cents(heard / chosen)
     print(f"{kind}: {what}: {first} (first string) {heard:.4f} Hz ({off:+.4f} cents from "
           f"{chosen:.4f} Hz), every {heard_cycle:.3f} s")
     if abs(off) > 0.5:
-        fail(f"{kind}: {what}: {first} is {off:+.3f} cents off, more than 0.5")
+        raise Unheard(f"{kind}: {what}: {first} is {off:+.3f} cents off, more than 0.5")
 
 
 def write_config(folder, sa=SA, first=None):
@@ -204,11 +230,11 @@ class Session:
 
     def __init__(self, server, program, app):
         self.server, self.program, self.app = server, program, app
-        self.keepalive = Player("test")
+        self.keepalive = Yardstick()
         self.xid = program.x_window()
         xdotool("windowfocus", "--sync", self.xid)
         time.sleep(0.3)
-        self.monitor = SinkMonitor(latency_msec=10)
+        self.monitor = SinkMonitor(latency_msec=10, loud=LOUD)
         time.sleep(0.3)
         # An answer on display, whose words the drone's join.
         xdotool("type", "--delay", "20", "3/2")
@@ -244,9 +270,28 @@ class Session:
         time.sleep(seconds)
         return self.recorded()
 
+    def heard(self, seconds, what, check):
+        """Records the drone as record() does, and checks the recording:
+        `check(samples)` raises Unheard for what it does not show. Where the
+        sink broke the recording (the yardstick broke too: times and pitches
+        there are not the drone's), the drone is stopped and heard afresh,
+        at most three times. Returns the recording and what `check` gave."""
+        for attempt in range(3):
+            samples = self.record(seconds, what)
+            try:
+                return samples, check(samples)
+            except Unheard as problem:
+                breaks = [round(t, 2) for t in tone_breaks(samples) if t >= JUDGED_FROM]
+                if not breaks or attempt == 2:
+                    self.fail(str(problem))
+                print(f"{self.server.kind}: {problem}; but the sink broke the recording at "
+                      f"{breaks} s (the yardstick broke too): heard again")
+                self.stop_drone()
+        return None, None
+
     def recorded(self):
         samples = self.monitor.recording()
-        loud = np.flatnonzero(np.abs(samples) > 1e-4)
+        loud = np.flatnonzero(np.abs(samples) > LOUD)
         if not len(loud):
             return samples
         # From half a second of the silence before it, which the monitor may
@@ -265,7 +310,7 @@ class Session:
 
     def restart_keepalive(self):
         self.keepalive.stop()
-        self.keepalive = Player("test")
+        self.keepalive = Yardstick()
 
     def close(self):
         self.monitor.stop()
@@ -278,18 +323,17 @@ def state(node, kind):
 
 def check_drone(s, picture):
     kind = s.server.kind
-    samples = s.record(2.1 * CYCLE)
+    samples, plucks = s.heard(2.1 * CYCLE, "Ctrl+D",
+                              lambda samples: check_plucks(kind, samples, SA, "Pa"))
     after = mapped_libraries(s.program.pid)
     if not any("libpulse" in name for name in after):
         s.fail("Ctrl+D did not load the sound output")
-    plucks = check_plucks(kind, samples, SA, "Pa")
     if np.max(np.abs(samples)) >= 0.999:
         s.fail("the recording holds a clipped sample")
-    # From a tenth of a second on: the null sink's monitor may show the very
-    # start of a stream cut (the sink had sent on what it had mixed ahead).
-    found = clicks(samples[RATE // 2 + RATE // 10:], CLICK)
-    if found:
-        s.fail(f"the drone clicks at {[round(0.6 + t, 3) for t in found]} s")
+    gaps, jumps = dropouts(samples[int(JUDGED_FROM * RATE):])
+    if gaps or jumps:
+        s.fail(f"the drone falls silent at {gaps} or clicks at "
+               f"{[round(JUDGED_FROM + t, 3) for t in jumps]} s")
     if picture:
         # From a little before the first pluck of a cycle to the next.
         start = int((plucks[0][0] - 0.1) * RATE)
@@ -439,8 +483,8 @@ def check_chooser(s):
     if "Drone:" in s.words():
         s.fail(f"the drone stopped, the words still say it plays: '{s.words()}'")
 
-    samples = s.record(1.4 * SHORT_CYCLE, "Ctrl+D with Ma")
-    check_first_string(kind, samples, NEW_SA, "Ma", SHORT_CYCLE, "with Ma")
+    s.heard(1.4 * SHORT_CYCLE, "Ctrl+D with Ma", lambda samples: check_first_string(
+        kind, samples, NEW_SA, "Ma", SHORT_CYCLE, "with Ma"))
     s.stop_drone()
 
 
@@ -489,7 +533,7 @@ def check_faults(s):
     s.server.start()
     s.restart_keepalive()
     s.monitor.stop()
-    s.monitor = SinkMonitor(latency_msec=10)
+    s.monitor = SinkMonitor(latency_msec=10, loud=LOUD)
     time.sleep(0.3)
     s.start_drone("Ctrl+D with the server back")
     print(f"{kind}: the server back, Ctrl+D plays the drone")
@@ -521,35 +565,46 @@ def check_faults(s):
 
 
 def dropouts(samples):
-    """Silences longer than 20 ms, and clicks: what a listener hears as a
-    dropout."""
-    return silences(samples), clicks(samples, CLICK)
+    """What a listener hears as a dropout of the drone: silences longer
+    than 20 ms, as (start second, length), and clicks, as seconds; but for
+    those where the yardstick broke too (the sink's own)."""
+    breaks = tone_breaks(samples)
+    gaps = [gap for gap in silences(samples) if excused([gap[0]], breaks)]
+    return gaps, excused(clicks(samples, CLICK), breaks)
+
+
+def events(times, within=0.5):
+    """How many moments `times` (sorted) make, counting those within
+    `within` seconds of the one before as one."""
+    return sum(1 for i, t in enumerate(times) if i == 0 or t - times[i - 1] > within)
+
+
+def clean_stretch(samples, seconds):
+    """The first stretch of `seconds` that the sink did not break (the
+    yardstick is whole), or None."""
+    breaks = tone_breaks(samples)
+    length = int(seconds * RATE)
+    for start in [0.0] + [t + 0.1 for t in breaks]:
+        first = int(start * RATE)
+        if first + length <= len(samples) and \
+                not any(start <= t < start + seconds for t in breaks):
+            return samples[first:first + length]
+    return None
 
 
 def soak(s, seconds, sa, first, cycle):
     """The drone, with `first` as its first string on `cycle`, for `seconds`
-    with both cores kept busy; beside it, into a null sink of its own, a
-    plain pacat stream of a steady tone with the same latency, recorded in
-    the same run. With no seconds, only the first string is heard out."""
+    with both cores kept busy, beside the yardstick's pacat stream with the
+    same buffer in the same sink. With no seconds, only the first string is
+    heard out."""
     kind = s.server.kind
     what = f"with {first}"
     if seconds <= 0:
-        samples = s.record(1.4 * cycle, f"Ctrl+D {what}")
-        check_first_string(kind, samples, sa, first, cycle, what)
+        s.heard(1.4 * cycle, f"Ctrl+D {what}", lambda samples: check_first_string(
+            kind, samples, sa, first, cycle, what))
         s.stop_drone()
         return
-    pactl("load-module", "module-null-sink", "sink_name=yardstick", "format=float32le",
-          f"rate={RATE}", "channels=1")
-    folder = tempfile.mkdtemp()
-    tone = os.path.join(folder, "tone.raw")
-    n = np.arange(int((seconds + 20) * RATE))
-    (0.1 * np.sin(2 * np.pi * 220.0 * n / RATE)).astype("<f4").tofile(tone)
-    del n
-    keepalive = Player("yardstick")
-    yardstick_monitor = SinkMonitor(latency_msec=10, sink="yardstick")
-    time.sleep(0.5)
     busy = Busy()
-    yardstick = None
     # The program's resident memory, (seconds into the recording, KiB),
     # from 2 s after Ctrl+D on.
     memory = []
@@ -559,56 +614,46 @@ def soak(s, seconds, sa, first, cycle):
         xdotool("key", "ctrl+d")
         if s.monitor.sound_at() is None:
             s.fail("the soak: no drone within 10 s of Ctrl+D")
-        yardstick = Player("yardstick", tone, latency_msec=250)
         time.sleep(2.0)
         memory.append((0.0, resident_kib(s.program.pid)))
         s.monitor.clear()
-        yardstick_monitor.clear()
         started = time.perf_counter()
         while (elapsed := time.perf_counter() - started) < seconds:
             time.sleep(min(1.0, seconds - elapsed))
             memory.append((time.perf_counter() - started, resident_kib(s.program.pid)))
         drone = s.monitor.recording()
-        steady = yardstick_monitor.recording()
         s.program.check_running("while the drone played on a busy machine")
     finally:
         busy.stop()
-        if yardstick:
-            yardstick.stop()
-        keepalive.stop()
-        yardstick_monitor.stop()
-        shutil.rmtree(folder, ignore_errors=True)
     s.stop_drone()
 
     # Its strings, order, cycle and pitches held while the cores were busy.
-    check_plucks(kind, drone[:int(3.2 * cycle * RATE)], sa, first, cycle,
-                 what=f"{what}, both cores busy")
+    stretch = clean_stretch(drone, 3.2 * cycle)
+    try:
+        check_plucks(kind, drone[:int(3.2 * cycle * RATE)] if stretch is None else stretch, sa,
+                     first, cycle, what=f"{what}, both cores busy")
+    except Unheard as problem:
+        s.fail(str(problem))
+    breaks = tone_breaks(drone)
     gaps, jumps = dropouts(drone)
-    steady_gaps, steady_jumps = dropouts(steady)
     print(f"{kind}: the soak: {len(drone) / RATE:.1f} s of drone with both cores busy: "
           f"silences over 20 ms {[(round(t, 2), round(d * 1000)) for t, d in gaps]}, "
-          f"clicks at {[round(t, 2) for t in jumps]} s; the pacat stream beside it: "
-          f"silences {[(round(t, 2), round(d * 1000)) for t, d in steady_gaps]}, "
-          f"clicks at {[round(t, 2) for t in steady_jumps]} s")
+          f"clicks at {[round(t, 2) for t in jumps]} s; the sink itself broke both the "
+          f"drone and the pacat stream beside it at {[round(t, 2) for t in breaks]} s")
     if len(drone) < 0.95 * seconds * RATE:
         s.fail(f"the soak: only {len(drone) / RATE:.1f} s recorded in {seconds} s")
     if kind == "pulseaudio":
         if gaps or jumps:
-            s.fail("the soak: the drone dropped out")
+            s.fail("the soak: the drone dropped out where the pacat stream beside it did not")
     else:
-        # PipeWire's null sink itself drops now and then under load: the
-        # graph stalls, and both streams fall silent at once, for about as
-        # long (a few milliseconds more or less each); short drops (a click)
-        # come at random to either stream. Gaps: no more than pacat's, and
-        # none longer than its longest but for that spread; clicks: a few
-        # more at most, where a stream that ran dry every few seconds would
-        # have dozens.
-        longest = max((d for _, d in gaps), default=0.0)
-        steady_longest = max((d for _, d in steady_gaps), default=0.0)
-        if len(gaps) > len(steady_gaps) or (gaps and longest > steady_longest + 0.025):
-            s.fail("the soak: the drone fell silent more often or for longer than pacat")
-        if len(jumps) > len(steady_jumps) + 3 * max(1.0, seconds / 60):
-            s.fail("the soak: the drone clicked more often than pacat")
+        # PipeWire's clients fall behind now and then under load, a plain
+        # pacat stream as well as the drone, each at its own moments: the
+        # drone may drop out alone, but no more often than the pacat stream
+        # beside it broke (counting what falls within half a second as one).
+        own = events(sorted([t for t, _ in gaps] + jumps))
+        if own > events(breaks):
+            s.fail(f"the soak: the drone dropped out {own} times, the pacat stream beside it "
+                   f"{events(breaks)} times")
 
     # Memory from the start of the drone, or from its first minute on a long
     # soak (what the first minute brings in, such as the sound library's
@@ -636,6 +681,7 @@ def main():
     server = SoundServer(kind)
     config = tempfile.mkdtemp()
     began = time.monotonic()
+    Yardstick.seconds = 200 + args.soak
     try:
         server.start()
         write_config(config)

@@ -16,8 +16,9 @@ LOUD = 1e-3
 
 
 class SinkMonitor(threading.Thread):
-    def __init__(self, latency_msec=5, sink="test"):
+    def __init__(self, latency_msec=5, sink="test", loud=LOUD):
         super().__init__(daemon=True)
+        self.loud = loud  # what counts as sound
         self.process = subprocess.Popen(
             ["parec", "-d", f"{sink}.monitor", "--format=float32le", f"--rate={RATE}",
              "--channels=1", f"--latency-msec={latency_msec}", "--raw"],
@@ -40,7 +41,7 @@ class SinkMonitor(threading.Thread):
             whole = len(data) // 4 * 4
             rest = data[whole:]
             samples = np.frombuffer(data[:whole], dtype="<f4")
-            loud = np.flatnonzero(np.abs(samples) > LOUD)
+            loud = np.flatnonzero(np.abs(samples) > self.loud)
             with self.lock:
                 self.chunks.append(samples)
                 if len(loud):
