@@ -804,8 +804,8 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
 {
     QCOMPARE(m_controls->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction *> actions = m_controls->lblAns->actions();
-    const QStringList anyTime(
-        {QStringLiteral("Drone"), QStringLiteral("Set Sa\u2026"), QStringLiteral("Practise\u2026")});
+    const QStringList anyTime({QStringLiteral("Drone"), QStringLiteral("Set Sa\u2026"),
+                               QStringLiteral("Practise\u2026")});
     QStringList texts;
     for (const QAction *action : actions) {
         texts.append(action->text());
