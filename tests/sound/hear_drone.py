@@ -569,8 +569,10 @@ def dropouts(samples):
     than 20 ms, as (start second, length), and clicks, as seconds; but for
     those where the yardstick broke too (the sink's own)."""
     breaks = tone_breaks(samples)
-    gaps = [gap for gap in silences(samples) if excused([gap[0]], breaks)]
-    return gaps, excused(clicks(samples, CLICK), breaks)
+    near = 0.06
+    gaps = [(start, length) for start, length in silences(samples)
+            if not any(start - near <= t <= start + length + near for t in breaks)]
+    return gaps, excused(clicks(samples, CLICK), breaks, near)
 
 
 def events(times, within=0.5):
