@@ -72,7 +72,7 @@ void AnswerView::show(const calc::Description &description)
     emit answered(description);
 }
 
-void AnswerView::showWordsNow() { popUpWords(m_words.text()); }
+void AnswerView::showWordsNow() { popUpWords(allWords()); }
 
 void AnswerView::clear()
 {
@@ -141,11 +141,17 @@ void AnswerView::setDroneWords(const QString &words, bool failure)
         popUpWords(words);
 }
 
-void AnswerView::showWords()
+QString AnswerView::allWords() const
 {
     QString words = m_words.text();
     if (!m_droneWords.isEmpty())
         words += (words.isEmpty() ? QString() : QStringLiteral("\n")) + m_droneWords;
+    return words;
+}
+
+void AnswerView::showWords()
+{
+    const QString words = allWords();
     m_field->setToolTip(tooltipText(words));
     m_field->setAccessibleDescription(words);
     m_menu->setDetails(m_words.details());

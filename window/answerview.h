@@ -65,6 +65,9 @@ private:
     // Offers each Play of the answer that can sound, and puts what they do,
     // and any notice on Sa, into its words.
     void offerPlays();
+    // The answer's words, then the drone's: what the tooltip, a screen
+    // reader and Ctrl+I give.
+    QString allWords() const;
     void showWords();
     // Shows words at once, beside the answer field.
     void popUpWords(const QString &words);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 #include <memory>
@@ -193,6 +194,11 @@ void TestDroneInWindow::ctrlDSwitchesItWhereverTheFocusIs()
     QVERIFY(drone()->action()->isChecked());
     QCOMPARE(words(),
              QStringLiteral("Drone: Pa\u2013Sa\u2013Sa\u2013Sa on Sa middle C (261.63 Hz)"));
+    if (where == QLatin1String("answer")) {
+        // Ctrl+I shows the words as the tooltip has them, the drone's too.
+        press(Qt::Key_I, Qt::ControlModifier);
+        QTRY_VERIFY(QToolTip::text().contains(QLatin1String("Drone: Pa")));
+    }
     // What is played is the drone itself, on Sa's first string, lower Pa.
     std::vector<float> samples(static_cast<std::size_t>(m_stream.rate) / 2);
     m_stream.source->render(samples.data(), samples.size());
