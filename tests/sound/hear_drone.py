@@ -282,10 +282,15 @@ class Session:
                 return samples, check(samples)
             except Unheard as problem:
                 breaks = [round(t, 2) for t in tone_breaks(samples) if t >= JUDGED_FROM]
+                if sanitized(self.program.pid):
+                    # Too slow to keep up in real time: the drone's own
+                    # breaks spoil a measure as the sink's do.
+                    gaps, jumps = dropouts(samples[int(JUDGED_FROM * RATE):])
+                    breaks += [round(JUDGED_FROM + t, 2) for t in [t for t, _ in gaps] + jumps]
                 if not breaks or attempt == 2:
                     self.fail(str(problem))
-                print(f"{self.server.kind}: {problem}; but the sink broke the recording at "
-                      f"{breaks} s (the yardstick broke too): heard again")
+                print(f"{self.server.kind}: {problem}; but the recording broke at "
+                      f"{sorted(breaks)} s: heard again")
                 self.stop_drone()
         return None, None
 
@@ -332,8 +337,11 @@ def check_drone(s, picture):
         s.fail("the recording holds a clipped sample")
     gaps, jumps = dropouts(samples[int(JUDGED_FROM * RATE):])
     if gaps or jumps:
-        s.fail(f"the drone falls silent at {gaps} or clicks at "
+        why = (f"the drone falls silent at {gaps} or clicks at "
                f"{[round(JUDGED_FROM + t, 3) for t in jumps]} s")
+        if not sanitized(s.program.pid):
+            s.fail(why)
+        print(f"{kind}: {why}: a sanitizer build, too slow to keep up in real time")
     if picture:
         # From a little before the first pluck of a cycle to the next.
         start = int((plucks[0][0] - 0.1) * RATE)
