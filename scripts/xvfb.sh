@@ -7,7 +7,9 @@
 start_private_xvfb() {
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3> "$number_file" \
+    # No screen saver (-s 0): it would start after ten idle minutes, under a
+    # long run that drives the window by XTest now and then.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset -s 0 3> "$number_file" \
         > /dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do

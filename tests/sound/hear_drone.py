@@ -635,7 +635,6 @@ def soak(s, seconds, sa, first, cycle):
         s.program.check_running("while the drone played on a busy machine")
     finally:
         busy.stop()
-    s.stop_drone()
 
     # Its strings, order, cycle and pitches held while the cores were busy.
     stretch = clean_stretch(drone, 3.2 * cycle)
@@ -677,6 +676,7 @@ def soak(s, seconds, sa, first, cycle):
         print(f"{kind}: a sanitizer build: the memory is not compared")
     elif last - base > 1024:
         s.fail("the soak: the program's memory grew by more than 1 MiB")
+    s.stop_drone()
 
 
 def main():
