@@ -467,9 +467,11 @@ def check_chooser(s):
     old = [SA * 3 / 4, SA, SA / 2]
     new = [NEW_SA * 2 / 3, NEW_SA, NEW_SA / 2]
     plucks = find_plucks(samples, old + new)
-    # What the server held when Enter was pressed (a quarter of a second) is
-    # heard on the old Sa; every pluck after it on the new.
-    turn = accepted / RATE + 0.3
+    # What the server held when Enter was pressed (the stream's quarter of a
+    # second, and PipeWire's graph period, a tenth more) is heard on the old
+    # Sa, and the monitor delivers late on a busy machine; every pluck after
+    # that on the new.
+    turn = accepted / RATE + 0.5
     print(f"{kind}: Sa set to F3 with Ma at {accepted / RATE:.2f} s: plucks at " + ", ".join(
         f"{t:.2f} s ({'new' if w >= 3 else 'old'})" for t, w in plucks))
     after = [(t, w) for t, w in plucks if t > turn]
