@@ -17,8 +17,13 @@
 namespace {
 
 // How long the readout holds the last pitch heard when nothing pitched
-// follows: a consonant or a breath between notes does not blank it.
+// follows: a consonant or a breath between notes does not blank it. Counted
+// in sound heard, not on the clock: on a busy machine the sound comes late
+// and in bursts, and a wait for it is no silence.
 constexpr double kHoldSeconds = 0.15;
+// How long the readout stands when no sound comes at all; the listener tells
+// a server that stops sending for longer.
+constexpr int kStallMs = 600;
 const QString kPlaceKey = QStringLiteral("Practice/geometry");
 const QString kNothing = QStringLiteral("\u2014");
 
@@ -177,7 +182,7 @@ void PracticeWindow::setSa(double frequency, const QString &name)
     m_saLabel->setText(name.isEmpty() ? QString() : tr("Sa: %1").arg(name));
     m_traceView->setSa(frequency);
     showTarget();
-    if (m_pitchedAt > -1e9)
+    if (m_hold.isActive())
         showPitch(m_pitched);
 }
 
@@ -202,8 +207,7 @@ void PracticeWindow::showTarget()
         tr("Target: %1, %2 cents")
             .arg(m_targetName,
                  QString::number(*m_target, 'f', 2).replace(QLatin1Char('-'), QChar(0x2212))));
-    if (m_state == State::Listening &&
-        static_cast<double>(m_clock.elapsed()) / 1000.0 - m_pitchedAt <= kHoldSeconds)
+    if (m_hold.isActive())
         showPitch(m_pitched);
     else
         showFigure(m_fromTargetLabel, kNothing);
@@ -301,14 +305,19 @@ void PracticeWindow::heard(const QList<pitch::Reading> &readings)
     for (const pitch::Reading &reading : readings) {
         const double at = now - (latest - reading.time);
         m_trace.add(at, reading.pitched ? reading.frequency : 0.0);
+        // The listener starts its count of sound afresh after sound lost on
+        // the way; the readout's count runs on.
+        if (reading.time + m_soundOffset < m_soundTime)
+            m_soundOffset = m_soundTime - reading.time;
+        m_soundTime = reading.time + m_soundOffset;
         if (reading.pitched) {
-            m_pitchedAt = at;
+            m_pitchedSoundTime = m_soundTime;
             m_pitched = reading.steady;
         }
     }
-    if (now - m_pitchedAt <= kHoldSeconds) {
+    if (m_soundTime - m_pitchedSoundTime <= kHoldSeconds) {
         showPitch(m_pitched);
-        m_hold.start(static_cast<int>(1000.0 * (kHoldSeconds - (now - m_pitchedAt))) + 1);
+        m_hold.start(kStallMs);
     } else {
         showNothing();
     }
@@ -336,6 +345,10 @@ void PracticeWindow::showPitch(double frequency)
 
 void PracticeWindow::showNothing()
 {
+    m_hold.stop();
+    m_pitchedSoundTime = -kHoldSeconds - 1.0;
+    m_soundTime = 0.0;
+    m_soundOffset = 0.0;
     // The figures say that nothing is heard; the small print beneath them
     // has nothing to add.
     for (QLabel *label : {m_heardLabel, m_swaraLabel, m_fromTargetLabel})

@@ -66,8 +66,13 @@ private:
     PitchListener m_listener;
     PitchTrace m_trace;
     QElapsedTimer m_clock;
-    // The last pitched reading (on m_clock, in seconds) and its readout.
-    double m_pitchedAt = -1e9;
+    // Seconds of sound heard since the readout last said nothing, the last
+    // pitched reading among them and its readout; the listener's own count
+    // of sound is m_soundOffset behind. The readout shows a pitch while
+    // m_hold runs.
+    double m_soundTime = 0.0;
+    double m_soundOffset = 0.0;
+    double m_pitchedSoundTime = -1e9;
     double m_pitched = 0.0;
     QTimer m_hold;
 

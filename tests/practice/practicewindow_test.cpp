@@ -9,6 +9,7 @@
 #include "sound/soundinput.h"
 #include "tests/window/configfolder.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -35,6 +36,9 @@ struct Microphone {
     std::atomic<bool> recording{false};
     // Recording, but nothing comes: a server that hangs.
     std::atomic<bool> hung{false};
+    // The sound comes this many hundredths of a second at a time, as from a
+    // busy machine's server: late, then all at once.
+    std::atomic<int> burst{1};
     // Every start fails at once with this, when set.
     std::optional<ListenFailure> refuse;
     SoundInput::Failed failed; // the running recording's
@@ -64,6 +68,8 @@ public:
         m_running = true;
         m_thread = std::thread([this, &ring, sampleRate] {
             std::vector<float> block(static_cast<std::size_t>(sampleRate / 100));
+            std::vector<float> held;
+            held.reserve(static_cast<std::size_t>(sampleRate));
             double phase = 0.0;
             auto next = std::chrono::steady_clock::now();
             while (m_running) {
@@ -76,7 +82,11 @@ public:
                     phase = std::fmod(phase + f / sampleRate, 1.0);
                 }
                 if (!m_microphone.hung)
-                    ring.write(block.data(), block.size());
+                    held.insert(held.end(), block.begin(), block.end());
+                if (held.size() >= block.size() * static_cast<std::size_t>(m_microphone.burst)) {
+                    ring.write(held.data(), held.size());
+                    held.clear();
+                }
                 next += std::chrono::milliseconds(10);
                 std::this_thread::sleep_until(next);
             }
@@ -121,6 +131,7 @@ private slots:
     void cleanup();
     void readsTheToneFromSaAndFromTheTarget();
     void aNewAnswerBecomesTheTarget();
+    void soundThatComesInBurstsKeepsTheReadout();
     void pausingAndClosingLetTheMicrophoneGo();
     void aServerThatWentAwayIsToldAndListeningResumes();
     void aServerThatHangsIsToldAndListeningResumes();
@@ -199,6 +210,31 @@ void TestPracticeWindow::aNewAnswerBecomesTheTarget()
     window->setTarget(std::nullopt, {});
     QCOMPARE(textOf(*window, "fromTarget"), QStringLiteral("\u2014"));
     QVERIFY(textOf(*window, "target").startsWith(QStringLiteral("No target")));
+}
+
+void TestPracticeWindow::soundThatComesInBurstsKeepsTheReadout()
+{
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    // Four tenths of a second of sound at a time: a wait for sound is no
+    // silence, and the note held goes on being read, never blanked.
+    m_microphone->burst = 40;
+    QStringList seen;
+    QElapsedTimer watching;
+    watching.start();
+    while (watching.elapsed() < 2500) {
+        QTest::qWait(5);
+        const QString now = textOf(*window, "pitchHeard");
+        if (seen.isEmpty() || seen.constLast() != now)
+            seen.append(now);
+    }
+    QCOMPARE(seen, QStringList({QStringLiteral("+702.0 cents")}));
+    // Silence that comes in bursts is silence all the same.
+    m_microphone->frequency = 0.0;
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("\u2014"), 3000);
+    QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
 }
 
 void TestPracticeWindow::pausingAndClosingLetTheMicrophoneGo()

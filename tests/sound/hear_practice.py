@@ -108,10 +108,16 @@ class Practice:
         self.say(f"reads '{self.figure('Pitch heard')}', '{self.figure('From target')}', "
                  f"'{self.figure('Swara heard')}'")
 
-    def sing(self, seconds=2.5):
-        player = self.room.play(tone(SA * 1.5, seconds))
-        self.reads(FIFTH, 0.0)
-        player.wait()
+    def sing(self):
+        """Sings 3/2 of Sa until the readout has been read: the tone lasts
+        longer than the reading can take on a busy machine, and ends when it
+        is done."""
+        player = self.room.play(tone(SA * 1.5, 10.0))
+        try:
+            self.reads(FIFTH, 0.0)
+        finally:
+            player.terminate()
+            player.wait()
 
     def press(self, button):
         node = find(self.app, Atspi.Role.PUSH_BUTTON, button)

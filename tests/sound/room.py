@@ -71,12 +71,15 @@ class Room:
             stdin=open("/dev/zero", "rb"), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def play(self, samples):
-        """Plays `samples` into the sink, and returns the player."""
+        """Plays `samples` into the sink, and returns the player. The player
+        keeps a quarter of a second in hand: with a shorter buffer, a player
+        kept waiting for the processor (the tests run two at a time) leaves
+        gaps of silence in the tone, which the microphone would rightly hear."""
         path = os.path.join(self.folder, "tone.raw")
         samples.tofile(path)
         return subprocess.Popen(
             ["pacat", "--playback", "--device=test", "--format=float32le", f"--rate={RATE}",
-             "--channels=1", "--raw", "--latency-msec=20", path],
+             "--channels=1", "--raw", "--latency-msec=250", path],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def recorders(self, pid):
