@@ -36,11 +36,30 @@ import numpy as np
 from atspi_reader import Atspi, find, running, walk
 from program_under_test import fail, wait_for
 from room import Room, tone
+from sinkmonitor import LOUD, RATE, SinkMonitor
 from soundserver import SoundServer
 
 SA = 138.59131548843604  # C#3 at A4 = 440
 FIFTH = 1200 * np.log2(1.5)
 NOTHING = "\u2014"
+
+
+def longest_gap(samples):
+    """The longest stretch of silence, in seconds, between the first and the
+    last loud sound of a recording."""
+    block = RATE // 200
+    count = len(samples) // block
+    if count == 0:
+        return 0.0
+    loud = np.abs(samples[:count * block]).reshape(count, block).max(axis=1) > LOUD
+    where = np.flatnonzero(loud)
+    if len(where) == 0:
+        return float(count * block) / RATE
+    longest = run = 0
+    for is_loud in loud[where[0]:where[-1] + 1]:
+        run = 0 if is_loud else run + 1
+        longest = max(longest, run)
+    return longest * block / RATE
 
 
 def xdotool(*args):
@@ -89,35 +108,54 @@ class Practice:
 
     def reads(self, expected_from_sa, expected_from_target, seconds=4.0):
         """Waits for the readout to come within a cent of what is sung, then
-        reads it ten times over half a second: every reading within a cent."""
+        reads it ten times over half a second: every reading within a cent.
+        Returns what was wrong, or None."""
         def near():
             heard = self.cents("Pitch heard")
             return heard is not None and abs(heard - expected_from_sa) <= 1.0
         if not wait_for(near, seconds):
-            self.fail(f"the pitch heard reads '{self.figure('Pitch heard')}', not "
-                      f"{expected_from_sa:+.2f} cents within 1")
+            return (f"the pitch heard reads '{self.figure('Pitch heard')}', not "
+                    f"{expected_from_sa:+.2f} cents within 1")
         for _ in range(10):
             heard = self.cents("Pitch heard")
             off = self.cents("From target")
             if heard is None or abs(heard - expected_from_sa) > 1.0:
-                self.fail(f"the pitch heard moved to '{self.figure('Pitch heard')}'")
+                return f"the pitch heard moved to '{self.figure('Pitch heard')}'"
             if off is None or abs(off - expected_from_target) > 1.0 or \
                     "from 3/2" not in self.figure("From target"):
-                self.fail(f"the offset from the target reads '{self.figure('From target')}'")
+                return f"the offset from the target reads '{self.figure('From target')}'"
             time.sleep(0.05)
         self.say(f"reads '{self.figure('Pitch heard')}', '{self.figure('From target')}', "
                  f"'{self.figure('Swara heard')}'")
+        return None
 
     def sing(self):
         """Sings 3/2 of Sa until the readout has been read: the tone lasts
         longer than the reading can take on a busy machine, and ends when it
-        is done."""
-        player = self.room.play(tone(SA * 1.5, 10.0))
-        try:
-            self.reads(FIFTH, 0.0)
-        finally:
-            player.terminate()
-            player.wait()
+        is done. What reached the room is recorded too: a server kept from
+        the processor (the tests run two at a time) can leave a gap in the
+        tone itself, which the window rightly reads as nothing; such a tone
+        is sung again, at most twice. A readout that goes wrong on a whole
+        tone fails."""
+        for attempt in range(3):
+            monitor = SinkMonitor(latency_msec=50)
+            player = self.room.play(tone(SA * 1.5, 10.0))
+            try:
+                wrong = self.reads(FIFTH, 0.0)
+            finally:
+                player.terminate()
+                player.wait()
+                time.sleep(0.1)
+                heard = monitor.recording()
+                monitor.process.kill()
+                monitor.process.wait()
+            if wrong is None:
+                return
+            gap = longest_gap(heard)
+            if gap < 0.02 or attempt == 2:
+                self.fail(f"{wrong} (the window says '{self.state()}'; the longest gap in "
+                          f"the tone as the room heard it: {gap:.3f} s)")
+            self.say(f"{wrong}; the room heard a gap of {gap:.3f} s in the tone: sung again")
 
     def press(self, button):
         node = find(self.app, Atspi.Role.PUSH_BUTTON, button)
