@@ -4,8 +4,8 @@
 #   bash scripts/dev.sh test   runs every test: the everyday build, clang-tidy
 #                              on its sources, the sanitizer build and a bounded
 #                              fuzz run
-#   bash scripts/dev.sh bench [calc|synth|pitch|keys|startup|sound]
-#                              runs the benchmarks (all six by default)
+#   bash scripts/dev.sh bench [calc|synth|pitch|keys|startup|sound|practice]
+#                              runs the benchmarks (all seven by default)
 #   bash scripts/dev.sh bench drone [MINUTES]
 #                              what the drone costs, its key-to-sound
 #                              latency, and MINUTES (10) of it on a busy
@@ -95,6 +95,7 @@ bench)
     case "${2:-all}" in keys | all) QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench ;; esac
     case "${2:-all}" in startup | all) bash bench/startup.sh 20 ;; esac
     case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
+    case "${2:-all}" in practice | all) bash bench/practice_listening.sh 10 ;; esac
     if [ "${2:-}" = drone ]; then
         build/bench/synth_bench --benchmark_filter=tanpura
         bash bench/sound_latency.sh 10 drone
@@ -102,7 +103,7 @@ bench)
     fi
     ;;
 *)
-    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|keys|startup|sound|drone [MINUTES]]" >&2
+    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|keys|startup|sound|practice|drone [MINUTES]]" >&2
     exit 2
     ;;
 esac
