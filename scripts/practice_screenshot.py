@@ -68,7 +68,7 @@ def main():
         # nearer, with a singer's vibrato, held.
         room.play(sung([(None, 0.3, 0), (2.0, 1.3, 4), (205.0, 1.0, 6), (None, 0.35, 0),
                         (392.0, 1.6, 18), (None, 0.4, 0), (384.5, 4.0, 12)]))
-        time.sleep(8.6)
+        time.sleep(8.0)
         practice = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                    "^Veltrane Practice"], capture_output=True, text=True,
                                   env=env).stdout.split()[0]
