@@ -101,8 +101,8 @@ FrmCents::FrmCents(QWidget *parent)
     , m_answer(new AnswerView(m_answerField, m_answerMenu, m_sa, this))
     , m_menuKey(new MenuKey(this, m_answerMenu))
     , m_saFlow(new SaFlow(m_sa, this))
-    , m_practice(new PracticeLink(m_sa, this))
     , m_drone(new Drone(m_sa, this))
+    , m_practice(new PracticeLink(m_sa, m_drone, this))
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));

@@ -84,8 +84,8 @@ private:
     AnswerView *m_answer;
     MenuKey *m_menuKey;
     SaFlow *m_saFlow;
-    PracticeLink *m_practice;
     Drone *m_drone;
-    ScreenFit m_screenFit; // for the help panel
+    PracticeLink *m_practice; // its window offers the drone too
+    ScreenFit m_screenFit;    // for the help panel
     bool m_noticeTold = false;
 };

@@ -2,6 +2,7 @@
 #include "window/practicelink.h"
 
 #include "calc/description.h"
+#include "drone/dronecontrols.h"
 #include "practice/practicewindow.h"
 #include "sa/samodel.h"
 #include "sound/soundfactory.h"
@@ -21,9 +22,10 @@ constexpr qsizetype kLongestName = 24;
 
 } // namespace
 
-PracticeLink::PracticeLink(const SaModel *sa, QWidget *mainWindow)
+PracticeLink::PracticeLink(const SaModel *sa, Drone *drone, QWidget *mainWindow)
     : QObject(mainWindow)
     , m_sa(sa)
+    , m_drone(drone)
     , m_mainWindow(mainWindow)
 {
     connect(sa, &SaModel::changed, this, &PracticeLink::tellSa);
@@ -43,6 +45,9 @@ void PracticeLink::open()
             return factory ? factory->newInput() : nullptr;
         });
         m_window = window;
+        // The one drone of the program, as the Sa chooser offers it, but each
+        // choice kept as it is made: this window has no OK to wait for.
+        window->addControls(new DroneControls(m_drone, DroneControls::Keeping::AtOnce));
         tellSa();
         tellTarget();
         // Beside the main window, on the side with room; a place of its own,

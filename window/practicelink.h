@@ -9,20 +9,22 @@
 namespace calc {
 struct Description;
 }
+class Drone;
 class QWidget;
 class SaModel;
 
 // The Practice window as the main window opens it (Ctrl+L, or "Practise..."
 // in the answer's menu): made at the first opening, beside the main window,
 // and brought to the front at the next; told of Sa as it changes and of the
-// answer on display, which is its target. The sound plugin is loaded only
+// answer on display, which is its target. It offers the main window's drone
+// (its switch, strings, cycle and volume, and Ctrl+D). The sound plugin is loaded only
 // when it starts to listen. It closes with the main window.
 class PracticeLink : public QObject
 {
     Q_OBJECT
 
 public:
-    PracticeLink(const SaModel *sa, QWidget *mainWindow);
+    PracticeLink(const SaModel *sa, Drone *drone, QWidget *mainWindow);
     ~PracticeLink() override;
 
     void open();
@@ -38,6 +40,7 @@ private:
     void tellTarget();
 
     const SaModel *m_sa;
+    Drone *m_drone;
     QWidget *m_mainWindow;
     QPointer<PracticeWindow> m_window;
     bool m_hasTarget = false;

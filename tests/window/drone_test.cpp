@@ -7,6 +7,7 @@
 // settings. The stream is a fake that keeps what it is given.
 #include "drone/drone.h"
 #include "drone/dronesettings.h"
+#include "practice/practicewindow.h"
 #include "sa/sadialog.h"
 #include "sa/samodel.h"
 #include "sound/samplesource.h"
@@ -112,6 +113,7 @@ private slots:
     void theChooserKeepsItsChoicesOnEnterOnly();
     void storedChoicesAreReadOrSetAside_data();
     void storedChoicesAreReadOrSetAside();
+    void thePracticeWindowOffersTheSameDrone();
 
 private:
     void startWindow()
@@ -410,6 +412,41 @@ void TestDroneInWindow::storedChoicesAreReadOrSetAside()
     press(Qt::Key_D, Qt::ControlModifier);
     press(Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(stored(), content);
+}
+
+void TestDroneInWindow::thePracticeWindowOffersTheSameDrone()
+{
+    // Never the microphone of the machine the tests run on: a server address
+    // where nothing answers.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/veltrane-test/native");
+    press(Qt::Key_L, Qt::ControlModifier);
+    PracticeWindow *practice = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<PracticeWindow *>(widget))
+            practice = window;
+    }
+    QVERIFY(practice);
+    QVERIFY(QTest::qWaitForWindowActive(practice));
+    auto *droneSwitch = practice->findChild<QCheckBox *>();
+    QVERIFY(droneSwitch);
+
+    // Ctrl+D in the Practice window plays the one drone, and both windows
+    // show it.
+    press(Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(playing());
+    QVERIFY(droneSwitch->isChecked());
+    QVERIFY(drone()->action()->isChecked());
+    QVERIFY(words().startsWith(QLatin1String("Drone: ")));
+
+    // A choice made there is kept at once: the window has no OK.
+    auto *strings = practice->findChild<QComboBox *>();
+    QVERIFY(strings);
+    strings->setCurrentIndex(1);
+    QCOMPARE(drone()->choices().firstString, synth::FirstString::Ma);
+    m_controls.reset();
+    m_window.reset();
+    startWindow();
+    QCOMPARE(drone()->choices().firstString, synth::FirstString::Ma);
 }
 
 QTEST_MAIN(TestDroneInWindow)
