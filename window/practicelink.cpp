@@ -45,6 +45,9 @@ void PracticeLink::open()
             return factory ? factory->newInput() : nullptr;
         });
         m_window = window;
+        // Not the main window's child, so given its icon, for the title bar and
+        // the task bar.
+        window->setWindowIcon(m_mainWindow->windowIcon());
         // The one drone of the program, as the Sa chooser offers it, but each
         // choice kept as it is made: this window has no OK to wait for.
         window->addControls(new DroneControls(m_drone, DroneControls::Keeping::AtOnce));

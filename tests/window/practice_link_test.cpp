@@ -141,6 +141,8 @@ void TestPracticeLink::opensBesideTheMainWindow()
     PracticeWindow *practice = practiceWindows().constFirst();
     QVERIFY(QTest::qWaitForWindowExposed(practice));
     QVERIFY(practice->isWindow());
+    // A window of the program's own, by its icon too.
+    QCOMPARE(practice->windowIcon().cacheKey(), m_window->windowIcon().cacheKey());
     QCOMPARE(figure(practice, "target"), target);
     QCOMPARE(figure(practice, "saLabel"), QStringLiteral("Sa: middle C (261.63 Hz)"));
     // Beside the main window, not over it.
