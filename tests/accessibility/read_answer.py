@@ -11,6 +11,9 @@ import subprocess
 import sys
 import time
 
+from Xlib import X, display as xdisplay
+from Xlib.error import XError
+
 from atspi_reader import Atspi, fail, find, labelled_by, open_and_read_help, running, walk
 
 
@@ -48,13 +51,22 @@ def menus_shown(program, main):
     from the application's windows."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid)],
                            capture_output=True, text=True).stdout.split()
-    menus = []
-    for window in found:
-        kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"],
-                              capture_output=True, text=True).stdout
-        if window != main and "TOOLTIP" not in kind:
-            menus.append(window)
-    return menus
+    x = xdisplay.Display()
+    try:
+        tooltip = x.intern_atom("_NET_WM_WINDOW_TYPE_TOOLTIP")
+        window_type = x.intern_atom("_NET_WM_WINDOW_TYPE")
+        menus = []
+        for window in found:
+            try:
+                kind = x.create_resource_object("window", int(window)).get_full_property(
+                    window_type, X.AnyPropertyType)
+            except XError:  # gone since the search: a tooltip that hid
+                continue
+            if window != main and not (kind and tooltip in kind.value):
+                menus.append(window)
+        return menus
+    finally:
+        x.close()
 
 
 def wait_for_menus(program, main, seconds=5):
