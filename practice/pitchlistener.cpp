@@ -2,6 +2,7 @@
 #include "practice/pitchlistener.h"
 
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,14 +116,18 @@ void PitchListener::watch()
 
 void PitchListener::work()
 {
-    // Made here, before any sound: reading then allocates nothing.
+    // Made here, before any sound: the tracker allocates nothing as it
+    // reads. (Each batch handed over is a list of its own.)
     pitch::Tracker tracker(kSampleRate);
     std::vector<float> samples(kRingSamples / 10);
     QList<pitch::Reading> batch;
-    batch.reserve(kBatch * 4);
     std::uint64_t epoch = m_epoch.load();
     std::uint64_t dropped = m_ring.dropped();
     bool came = false;
+    // The tracker counts its time afresh after a reset; the readings' times
+    // go on from the last, so that they never go back.
+    double timeBase = 0.0;
+    double lastTime = 0.0;
     while (!m_stopping.load()) {
         m_ring.waitFor(std::chrono::milliseconds(50));
         m_ring.woken();
@@ -131,6 +136,7 @@ void PitchListener::work()
             dropped = m_ring.dropped();
             came = false;
             tracker.reset();
+            timeBase = lastTime;
         }
         for (std::size_t count = m_ring.read(samples.data(), samples.size()); count > 0;
              count = m_ring.read(samples.data(), samples.size())) {
@@ -141,11 +147,13 @@ void PitchListener::work()
                     this, [this, epoch] { samplesCame(epoch); }, Qt::QueuedConnection);
             }
             tracker.feed(std::span<const float>(samples.data(), count),
-                         [&batch](const pitch::Reading &reading) { batch.append(reading); });
+                         [&](pitch::Reading reading) {
+                             reading.time += timeBase;
+                             lastTime = reading.time;
+                             batch.append(reading);
+                         });
         }
-        if (batch.size() >= kBatch) {
-            emit heard(batch);
-            batch.clear();
-        }
+        if (batch.size() >= kBatch)
+            emit heard(std::exchange(batch, {}));
     }
 }

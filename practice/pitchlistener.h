@@ -49,7 +49,8 @@ public:
     bool isOn() const { return m_on; }
 
 signals:
-    // Readings of the sound, oldest first; their times count from start().
+    // Readings of the sound, oldest first; their times count seconds of
+    // sound from start(), each later than the last, across breaks too.
     void heard(const QList<pitch::Reading> &readings);
     // Sound comes in: after start(), and again after a failure.
     void listening();
@@ -65,6 +66,9 @@ private:
     void work();
 
     MakeInput m_makeInput;
+    // The ring the input writes into: made before the input and gone after
+    // it, whatever the order of stopping.
+    SampleRing m_ring;
     std::unique_ptr<SoundInput> m_input;
     bool m_on = false;
     bool m_listening = false;
@@ -73,7 +77,6 @@ private:
     QElapsedTimer m_quiet;          // since sound last came, or the input started
     std::uint64_t m_lastChunks = 0; // of m_chunks, when last watched
 
-    SampleRing m_ring;
     std::thread m_worker;
     std::atomic<bool> m_stopping{false};
     // Bumped at each start of the input: the worker then starts afresh, as

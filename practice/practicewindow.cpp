@@ -16,11 +16,6 @@
 
 namespace {
 
-// How long the readout holds the last pitch heard when nothing pitched
-// follows: a consonant or a breath between notes does not blank it. Counted
-// in sound heard, not on the clock: on a busy machine the sound comes late
-// and in bursts, and a wait for it is no silence.
-constexpr double kHoldSeconds = 0.15;
 // How long the readout stands when no sound comes at all; the listener tells
 // a server that stops sending for longer.
 constexpr int kStallMs = 600;
@@ -182,8 +177,8 @@ void PracticeWindow::setSa(double frequency, const QString &name)
     m_saLabel->setText(name.isEmpty() ? QString() : tr("Sa: %1").arg(name));
     m_traceView->setSa(frequency);
     showTarget();
-    if (m_hold.isActive())
-        showPitch(m_pitched);
+    if (m_shown)
+        showPitch(*m_shown);
 }
 
 void PracticeWindow::setTarget(std::optional<double> cents, const QString &name)
@@ -207,8 +202,8 @@ void PracticeWindow::showTarget()
         tr("Target: %1, %2 cents")
             .arg(m_targetName,
                  QString::number(*m_target, 'f', 2).replace(QLatin1Char('-'), QChar(0x2212))));
-    if (m_hold.isActive())
-        showPitch(m_pitched);
+    if (m_shown)
+        showPitch(*m_shown);
     else
         showFigure(m_fromTargetLabel, kNothing);
 }
@@ -305,18 +300,11 @@ void PracticeWindow::heard(const QList<pitch::Reading> &readings)
     for (const pitch::Reading &reading : readings) {
         const double at = now - (latest - reading.time);
         m_trace.add(at, reading.pitched ? reading.frequency : 0.0);
-        // The listener starts its count of sound afresh after sound lost on
-        // the way; the readout's count runs on.
-        if (reading.time + m_soundOffset < m_soundTime)
-            m_soundOffset = m_soundTime - reading.time;
-        m_soundTime = reading.time + m_soundOffset;
-        if (reading.pitched) {
-            m_pitchedSoundTime = m_soundTime;
-            m_pitched = reading.steady;
-        }
+        m_readout.add(reading);
     }
-    if (m_soundTime - m_pitchedSoundTime <= kHoldSeconds) {
-        showPitch(m_pitched);
+    m_shown = m_readout.note();
+    if (m_shown) {
+        showPitch(*m_shown);
         m_hold.start(kStallMs);
     } else {
         showNothing();
@@ -346,9 +334,8 @@ void PracticeWindow::showPitch(double frequency)
 void PracticeWindow::showNothing()
 {
     m_hold.stop();
-    m_pitchedSoundTime = -kHoldSeconds - 1.0;
-    m_soundTime = 0.0;
-    m_soundOffset = 0.0;
+    m_readout.clear();
+    m_shown.reset();
     // The figures say that nothing is heard; the small print beneath them
     // has nothing to add.
     for (QLabel *label : {m_heardLabel, m_swaraLabel, m_fromTargetLabel})

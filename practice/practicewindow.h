@@ -10,6 +10,7 @@
 //   and the trace (TraceView, drawn from a PitchTrace).
 // It keeps nothing it hears; only its own size and place are kept.
 
+#include "pitch/readout.h"
 #include "practice/pitchlistener.h"
 #include "practice/pitchtrace.h"
 
@@ -66,14 +67,9 @@ private:
     PitchListener m_listener;
     PitchTrace m_trace;
     QElapsedTimer m_clock;
-    // Seconds of sound heard since the readout last said nothing, the last
-    // pitched reading among them and its readout; the listener's own count
-    // of sound is m_soundOffset behind. The readout shows a pitch while
-    // m_hold runs.
-    double m_soundTime = 0.0;
-    double m_soundOffset = 0.0;
-    double m_pitchedSoundTime = -1e9;
-    double m_pitched = 0.0;
+    pitch::Readout m_readout;
+    // The note on show, if any; it stands while m_hold runs.
+    std::optional<double> m_shown;
     QTimer m_hold;
 
     double m_sa = 261.63;

@@ -3,6 +3,7 @@
 #include "calc/description.h"
 #include "calc/insight.h"
 #include "calc/shrutis.h"
+#include "calc/swaras.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,31 @@ TEST(NearestShrutiEdges, NoneForWhatIsNoInterval)
 {
     EXPECT_FALSE(calc::nearestShruti(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(calc::nearestShruti(std::numeric_limits<double>::quiet_NaN()));
+}
+
+} // namespace
+
+namespace {
+
+// Each of the twelve swaras is named by one of its own shrutis, within the
+// semitone of its step: Sa and Pa by their only one.
+TEST(Swaras, EachIsOneOfItsShrutisNearItsStep)
+{
+    for (const calc::Swara &swara : calc::kSwaras) {
+        SCOPED_TRACE(std::string(swara.name));
+        const auto shruti = calc::shrutiOf(swara.numerator, swara.denominator);
+        ASSERT_TRUE(shruti.has_value());
+        EXPECT_EQ(shruti->swara, swara.name);
+        EXPECT_LT(std::abs(swara.cents() - swara.equalCents()), 20.0);
+    }
+}
+
+TEST(Swaras, MarkedAsBhatkhandeWrites)
+{
+    EXPECT_EQ(calc::markedLetter(calc::kSwaras[0]), "Sa");
+    EXPECT_EQ(calc::markedLetter(calc::kSwaras[1]), "R\u0332e\u0332");
+    EXPECT_EQ(calc::markedLetter(calc::kSwaras[6]), "M\u030da");
+    EXPECT_EQ(calc::markedLetter(calc::kSwaras[10]), "N\u0332i\u0332");
 }
 
 } // namespace

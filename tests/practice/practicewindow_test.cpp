@@ -132,6 +132,7 @@ private slots:
     void readsTheToneFromSaAndFromTheTarget();
     void aNewAnswerBecomesTheTarget();
     void soundThatComesInBurstsKeepsTheReadout();
+    void readingTimesNeverGoBackAfterSoundIsLost();
     void pausingAndClosingLetTheMicrophoneGo();
     void aServerThatWentAwayIsToldAndListeningResumes();
     void aServerThatHangsIsToldAndListeningResumes();
@@ -235,6 +236,34 @@ void TestPracticeWindow::soundThatComesInBurstsKeepsTheReadout()
     m_microphone->frequency = 0.0;
     QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("\u2014"), 3000);
     QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
+}
+
+void TestPracticeWindow::readingTimesNeverGoBackAfterSoundIsLost()
+{
+    PitchListener listener(
+        [microphone = m_microphone.get()] { return std::make_unique<FakeInput>(*microphone); });
+    QList<double> times;
+    connect(&listener, &PitchListener::heard, this, [&times](const QList<pitch::Reading> &batch) {
+        for (const pitch::Reading &reading : batch)
+            times.append(reading.time);
+    });
+    m_microphone->frequency = kSa * 1.5;
+    listener.start();
+    QTRY_VERIFY_WITH_TIMEOUT(times.size() > 20, 3000);
+    // A second and a half of sound at once overflows the listener's ring of
+    // one second: sound is lost, and the tracker starts afresh.
+    m_microphone->burst = 150;
+    const qsizetype before = times.size();
+    QTRY_VERIFY_WITH_TIMEOUT(times.size() > before + 150, 5000);
+    m_microphone->burst = 1;
+    QTRY_VERIFY_WITH_TIMEOUT(times.size() > before + 250, 3000);
+    listener.stop();
+    for (qsizetype i = 1; i < times.size(); ++i)
+        QVERIFY2(times[i] > times[i - 1],
+                 qPrintable(QStringLiteral("reading %1 at %2 s follows one at %3 s")
+                                .arg(i)
+                                .arg(times[i])
+                                .arg(times[i - 1])));
 }
 
 void TestPracticeWindow::pausingAndClosingLetTheMicrophoneGo()
