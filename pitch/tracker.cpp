@@ -223,6 +223,12 @@ Reading Tracker::read()
     if (!m_inNote) {
         if (!startsNote)
             return reading;
+        // The window may still hold the end of a sound that has stopped,
+        // with nothing after it: no note starts there.
+        const auto blocks =
+            static_cast<std::size_t>(std::ceil(coarse.samples / static_cast<double>(m_block))) + 1;
+        if (recentEnergy(blocks) < 0.1 * recentEnergy(4 * blocks))
+            return reading;
         m_inNote = true;
         m_period = coarse.samples;
         m_noteStart = onset(coarse.samples);
