@@ -30,6 +30,13 @@ constexpr double kLeastLeftOut = 5.0;
 // Half a reading's time: the Hann window's ends lie that far beyond the
 // first and the last reading, so that both count.
 constexpr double kHalfStep = 0.005;
+// The window spans the whole span where the readings spread this far
+// (cents, the weighted median distance from their median: a vibrato of
+// ±12 cents or more), and this much where they spread no further than
+// kNarrow; between the two, in proportion.
+constexpr double kWide = 8.0;
+constexpr double kNarrow = 2.0;
+constexpr double kShortestSpan = 0.3;
 // The average drifts when it moves further than this over the last
 // kDriftReadings readings: a meend of 200 cents in a second does, a
 // vibrato heard for a second or more moves it by a cent or two.
@@ -96,7 +103,7 @@ const NoteAverage::Entry &NoteAverage::fromLatest(std::size_t back) const
 
 void NoteAverage::add(double time, double cents, double weight)
 {
-    m_entries[m_next] = {time, cents, weight};
+    m_entries[m_next] = {time, cents, weight, weight, 0.0};
     m_next = (m_next + 1) % m_entries.size();
     if (m_count == 0) {
         beginNote(time);
@@ -164,31 +171,43 @@ double NoteAverage::average()
     std::size_t n = 0;
     for (; n < m_count && fromLatest(n).time >= latest - m_span; ++n)
         m_sorted[n] = fromLatest(n);
-    // A Hann window over the readings' own span, which is the whole span
-    // once the note has lasted that long.
-    const double first = m_sorted[n - 1].time - kHalfStep;
-    const double width = latest + kHalfStep - first;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double s = std::sin(std::numbers::pi * (m_sorted[i].time - first) / width);
-        m_sorted[i].weight *= s * s;
-    }
     const auto begin = m_sorted.begin();
     const auto end = begin + static_cast<std::ptrdiff_t>(n);
-    std::sort(begin, end, [](const Entry &a, const Entry &b) { return a.cents < b.cents; });
-    const double median =
-        weightedMedian(std::span(begin, end), [](const Entry &entry) { return entry.cents; });
+    // A Hann window over the last `span` seconds, or over the readings' own
+    // time where the note is shorter.
+    const double oldest = m_sorted[n - 1].time;
+    const auto weigh = [&](double span) {
+        const double first = std::max(oldest, latest - span) - kHalfStep;
+        const double width = latest + kHalfStep - first;
+        for (auto entry = begin; entry != end; ++entry) {
+            const double s = std::sin(std::numbers::pi * (entry->time - first) / width);
+            entry->weight = entry->time > first ? entry->trust * s * s : 0.0;
+        }
+    };
+    const auto byCents = [](const Entry &a, const Entry &b) { return a.cents < b.cents; };
+    const auto centsOf = [](const Entry &entry) { return entry.cents; };
+    weigh(m_span);
+    std::sort(begin, end, byCents);
+    double median = weightedMedian(std::span(begin, end), centsOf);
     // The spread: the weighted median of each reading's distance from it.
     for (auto entry = begin; entry != end; ++entry)
-        entry->time = std::abs(entry->cents - median); // reused for the distance
-    std::sort(begin, end, [](const Entry &a, const Entry &b) { return a.time < b.time; });
+        entry->distance = std::abs(entry->cents - median);
+    std::sort(begin, end, [](const Entry &a, const Entry &b) { return a.distance < b.distance; });
     const double spread =
-        weightedMedian(std::span(begin, end), [](const Entry &entry) { return entry.time; });
+        weightedMedian(std::span(begin, end), [](const Entry &entry) { return entry.distance; });
     const double reach = std::max(kLeastLeftOut, kSpreads * spread);
     m_reach = reach;
+    // A note held without vibrato needs no long window, and a long one would
+    // trail a pitch that drifts (a plucked string's as it rings): the
+    // window shortens as the spread narrows.
+    const double wide = std::clamp((spread - kNarrow) / (kWide - kNarrow), 0.0, 1.0);
+    weigh(kShortestSpan + wide * (m_span - kShortestSpan));
+    std::sort(begin, end, byCents);
+    median = weightedMedian(std::span(begin, end), centsOf);
     double sum = 0.0;
     double weights = 0.0;
     for (auto entry = begin; entry != end; ++entry) {
-        if (entry->time > reach)
+        if (std::abs(entry->cents - median) > reach)
             continue;
         sum += entry->weight * (entry->cents - median);
         weights += entry->weight;

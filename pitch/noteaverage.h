@@ -50,7 +50,9 @@ private:
     struct Entry {
         double time;
         double cents;
-        double weight;
+        double trust;    // as added
+        double weight;   // trust, and the window's
+        double distance; // from the median
     };
     const Entry &fromLatest(std::size_t back) const;
     double average();

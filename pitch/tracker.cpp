@@ -22,6 +22,7 @@ constexpr double kSureAtOnce = 0.9;
 // How alike the refiner's two frames must be: noise and breath fall far
 // below it, a sung tone with a drone 12 dB under it stays above.
 constexpr double kFramesAlike = 0.8;
+constexpr double kVouchedFramesAlike = 0.6;
 // Further from the note than this, the first look has found another note.
 constexpr double kOtherNote = 50.0;
 // A refined period further than this from its guess is a false match.
@@ -283,13 +284,18 @@ Reading Tracker::read()
     auto lag = static_cast<std::size_t>(std::lround(static_cast<double>(periods) * m_period));
     Refined refined = m_refiner.refine(lastSamples(frame + lag + 1), m_period, frame, periods);
     // A wide vibrato moves the pitch so far over the many periods between
-    // the frames that, on part of each cycle, they no longer match. Where the
-    // first look is sure of the note, frames a third as far apart are.
+    // the frames that, on part of each cycle, they no longer match, the less
+    // the more harmonics a sound has (a bowed string's). Where the first
+    // look is sure of the note, frames a third as far apart are read, and
+    // they need match only as well as a bowed vibrato's do: the first look
+    // vouches for them.
+    double alike = kFramesAlike;
     if ((refined.samples <= 0.0 || refined.clarity < kFramesAlike) && startsNote &&
         coarse.clarity >= kSureAtOnce && periods >= 3) {
         periods /= 3;
         lag = static_cast<std::size_t>(std::lround(static_cast<double>(periods) * m_period));
         refined = m_refiner.refine(lastSamples(frame + lag + 1), m_period, frame, periods);
+        alike = kVouchedFramesAlike;
     }
     // Frames astride a stretch of sound lost on its way match too, but a
     // fraction of a period off over their many periods: the first look, over
@@ -297,7 +303,7 @@ Reading Tracker::read()
     // what a voice moves between the two looks' middles.
     const bool vouched =
         !startsNote || std::abs(cents(refined.samples / coarse.samples)) <= kLooksAgree;
-    if (refined.samples <= 0.0 || refined.clarity < kFramesAlike ||
+    if (refined.samples <= 0.0 || refined.clarity < alike ||
         std::abs(cents(refined.samples / m_period)) > kRefinedAway || !vouched) {
         // The sound broke off or changed: the frames start again from here,
         // as at an onset, so that they soon lie after the break.

@@ -29,6 +29,15 @@ std::pair<std::string, std::string> swaraOf(double centsFromSa)
     return {words.substr(0, space), words.substr(space + 1)};
 }
 
+// A number for CSV, never a negative zero.
+std::string csvNumber(double value, int decimals)
+{
+    std::string text = fixed(value, decimals);
+    if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-')
+        text.erase(0, 1);
+    return text;
+}
+
 // CSV's numbers with a plain minus sign, which a spreadsheet reads.
 std::string plainMinus(std::string text)
 {
@@ -74,7 +83,7 @@ std::string ReadoutLines::lineFor(const Shown &shown)
         const auto [swara, offset] = swaraOf(cents);
         const std::string signedCents = practice::signedTenths(cents);
         if (m_csv) {
-            rest = fixed(*shown.frequency, 2) + ',' + plainMinus(signedCents) + ',' + field(swara) +
+            rest = fixed(*shown.frequency, 3) + ',' + csvNumber(cents, 2) + ',' + field(swara) +
                    ',' + plainMinus(offset) + ',' + (shown.moving ? "moving" : "");
         } else {
             rest = practice::hertzWords(*shown.frequency) + "  " + signedCents + " cents  " +

@@ -5,7 +5,8 @@
 // it shows: the time, the frequency, the cents from Sa, the swara and its
 // offset, as the Practice window words them ("12.34 s  207.89 Hz  +702.0
 // cents  Pa +0.0"), "—" while nothing pitched is heard; or as CSV for a
-// spreadsheet, with plain minus signs and a header line.
+// spreadsheet, with plain minus signs, a header line, and the frequency and
+// cents to a thousandth of a hertz and a hundredth of a cent.
 
 #include "recording/recordingreadout.h"
 

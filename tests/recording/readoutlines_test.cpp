@@ -53,11 +53,12 @@ std::vector<LinesCase> cases()
         {"Csv",
          true,
          {{0.01, std::nullopt, false}, {0.25, kSa * 0.99, true}},
-         "seconds,hertz,cents,swara,offset,moving\n0.01,,,,,\n0.25,137.21,-17.4,Sa,-17.4,moving\n"},
+         "seconds,hertz,cents,swara,offset,moving\n0.01,,,,,\n0.25,137.205,-17.40,Sa,-17.4,"
+         "moving\n"},
         {"CsvQuotesACommaInTheSwara",
          true,
          {{2.0, kSa * 16.0, false}},
-         "seconds,hertz,cents,swara,offset,moving\n2.00,2217.46,4800.0,\"Sa, 4 octaves up\",0.0,"
+         "seconds,hertz,cents,swara,offset,moving\n2.00,2217.461,4800.00,\"Sa, 4 octaves up\",0.0,"
          "\n"},
     };
 }
