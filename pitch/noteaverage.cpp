@@ -37,9 +37,10 @@ constexpr double kHalfStep = 0.005;
 constexpr double kWide = 8.0;
 constexpr double kNarrow = 2.0;
 constexpr double kShortestSpan = 0.3;
-// The average drifts when it moves further than this over the last
-// kDriftReadings readings: a meend of 200 cents in a second does, a
-// vibrato heard for a second or more moves it by a cent or two.
+// The average drifts when it moves further than this over each of the last
+// two spans of kDriftReadings readings, the same way: a meend of 200 cents
+// in a second does, a vibrato heard for a second or more moves it by a
+// cent or two.
 constexpr double kDrift = 6.0;
 constexpr std::size_t kDriftReadings = 10;
 // Notes shorter than this, one after another, are a run (a taan), not
@@ -67,13 +68,14 @@ NoteAverage::NoteAverage(std::size_t readings, double span)
     : m_entries(readings)
     , m_span(span)
     , m_sorted(readings)
-    , m_centres(kDriftReadings + 1)
+    , m_centres(2 * kDriftReadings + 1)
 {
     assert(readings >= kInARow);
 }
 
 void NoteAverage::clear()
 {
+    m_glided = -1e9;
     m_count = 0;
     m_next = 0;
     m_centresCount = 0;
@@ -143,6 +145,8 @@ void NoteAverage::add(double time, double cents, double weight)
             break;
         if (away(readings, readings == kInARow ? (young ? kYoungNewNote : kNewNote) : m_reach)) {
             const double began = fromLatest(readings - 1).time;
+            if (readings == kGlidingAway)
+                m_glided = began;
             m_lastNote = began - m_noteBegan;
             m_count = readings;
             beginNote(began);
@@ -160,9 +164,19 @@ bool NoteAverage::moving() const
         return false;
     if (m_lastNote < kRun && m_latest - m_noteBegan < kRun)
         return true;
-    const std::size_t back = std::min(m_centresCount - 1, kDriftReadings);
-    const double then = m_centres[(m_centresCount - 1 - back) % m_centres.size()];
-    return std::abs(m_average - then) > kDrift;
+    if (m_latest - m_glided < kRun)
+        return true;
+    // The average drifts one way over the last two tenths of a second, each
+    // tenth: a vibrato's wobbles it to and fro, while a note is young.
+    const auto back = [&](std::size_t readings) {
+        readings = std::min(m_centresCount - 1, readings);
+        return m_average - m_centres[(m_centresCount - 1 - readings) % m_centres.size()];
+    };
+    const double lately = back(kDriftReadings);
+    const double before = back(2 * kDriftReadings) - lately;
+    return std::abs(lately) > kDrift &&
+           (m_centresCount <= kDriftReadings + 1 ||
+            (std::abs(before) > kDrift && (lately > 0.0) == (before > 0.0)));
 }
 
 double NoteAverage::average()

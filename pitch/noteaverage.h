@@ -69,6 +69,7 @@ private:
     double m_noteBegan = 0.0;      // the current note's first reading
     double m_latest = 0.0;         // the latest reading's time
     double m_lastNote = 1e9;       // how long the note before it lasted, in seconds
+    double m_glided = -1e9;        // when the pitch last glided away from a note
     std::vector<double> m_centres; // a ring of the latest averages
     std::size_t m_centresCount = 0;
 };
