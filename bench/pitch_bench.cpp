@@ -83,7 +83,9 @@ void hardCases()
     const std::vector<std::pair<double, signals::Harmonics>> tones = {
         {1650.0, flute},  {1760.0, flute}, {1975.53, flute}, {2093.0, flute},
         {2349.32, flute}, {2500.0, flute}, {196.0, weak},    {65.41, weak}};
-    for (const auto &[f, harmonics] : tones) {
+    for (const auto &tone : tones) {
+        const double f = tone.first;
+        const signals::Harmonics &harmonics = tone.second;
         std::vector<float> samples = signals::tone(signals::steady(f), harmonics, 1.5, kRate, 5);
         signals::addNoise(samples, 30.0, 7);
         std::vector<double> readout;
