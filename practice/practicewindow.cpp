@@ -3,13 +3,13 @@
 
 #include "practice/heardwords.h"
 #include "practice/traceview.h"
+#include "settings/usersettings.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -21,19 +21,6 @@ namespace {
 constexpr int kStallMs = 600;
 const QString kPlaceKey = QStringLiteral("Practice/geometry");
 const QString kNothing = QStringLiteral("\u2014");
-
-// The user's own settings file, and no file of the organisation's or the
-// system's.
-class UserSettings : public QSettings
-{
-public:
-    UserSettings()
-        : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("veltrane"),
-                    QStringLiteral("veltrane"))
-    {
-        setFallbacksEnabled(false);
-    }
-};
 
 QLabel *figure(const QString &name, double scale, bool bold, QWidget *parent)
 {
