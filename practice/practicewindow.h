@@ -34,7 +34,7 @@ public:
     ~PracticeWindow() override;
 
     // Sa, which every figure counts from: its frequency and its name
-    // ("C\u266f3 (138.59 Hz)").
+    // ("C\u266f3 (kali 1, 138.59 Hz)").
     void setSa(double frequency, const QString &name);
     // The interval on display in the main window, in cents from Sa, and how
     // to call it ("5/4"); none while no answer is on display.

@@ -36,7 +36,7 @@ check "an unknown option with no display" 2 "Unknown option 'bogus'" "${nodispla
 
 check "a ratio with no display" 0 "3/2: 701.96 cents" "${nodisplay[@]}" "$program" 3/2
 check "its words" 0 "Shruti 14 of 22: Pa (3/2), +0.00 cents" "${nodisplay[@]}" "$program" 3/2
-check "the pitch from Sa" 0 "From Sa middle C (261.63 Hz): G4 +1.96 cents, 392.44 Hz" \
+check "the pitch from Sa" 0 "From Sa middle C (safed 1, 261.63 Hz): G4 +1.96 cents, 392.44 Hz" \
     "${nodisplay[@]}" "$program" 3/2
 check "the step between two ratios" 0 \
     "From the last answer, 4/3 (Ma): +203.91 cents, 9/8 (major whole tone)" \

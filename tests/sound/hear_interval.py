@@ -473,7 +473,7 @@ def check_sa_of_your_own(server, program_path):
             s = Session(server, program, app)
             s.listen()
             s.enter("3/2", "701.96")
-            if "Ctrl+P plays it from Sa, D4 (293.66 Hz)" not in words(s):
+            if "Ctrl+P plays it from Sa, D4 (safed 2, 293.66 Hz)" not in words(s):
                 s.fail(f"the words do not name the stored Sa: '{words(s)}'")
             samples, start = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
             sa = steady_pitch(samples[at(start, 0.1)], d4)

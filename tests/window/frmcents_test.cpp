@@ -830,7 +830,7 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
                        "4/3 just perfect fourth (Ma, lower shruti)\n"
                        "Ma \u00b7 perfect fourth, -1.95 cents from equal temperament\n"
                        "Shruti 10 of 22: Ma (4/3), +0.00 cents\n"
-                       "From Sa middle C (261.63 Hz): F4 -1.96 cents, 348.83 Hz\n"
+                       "From Sa middle C (safed 1, 261.63 Hz): F4 -1.96 cents, 348.83 Hz\n"
                        "Exact ratio 4/3 = 2\u00b2\u00b73\u207b\u00b9 (3-limit), 498.045 cents\n"
                        "8 of 19 equal steps (-7.22), 9 of 22 equal steps (+7.14),\n"
                        "10 of 24 equal steps (-1.96), 13 of 31 equal steps (-5.18),\n"
@@ -995,7 +995,7 @@ void TestFrmCents::ctrlPBeforeEnterAnswersFirst_data()
     QTest::addColumn<QString>("lastWords");
     QTest::newRow("a ratio") << "3/2"
                              << "701.96"
-                             << "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+                             << "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)";
     QTest::newRow("no answer") << "5*0"
                                << ""
                                << "No answer: a ratio of 0 is no interval";
@@ -1178,7 +1178,7 @@ void TestFrmCents::menuEntriesFollowWhatCanBePlayed_data()
     QTest::addColumn<bool>("play");
     QTest::addColumn<bool>("against");
     QTest::addColumn<QString>("soundLine");
-    const QString plays = QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)");
+    const QString plays = QStringLiteral("Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)");
     QTest::newRow("both play") << "3/2" << true << true << plays;
     QTest::newRow("the neighbour is below the range, the interval is not")
         << "0.0765" << true << false
@@ -1352,33 +1352,34 @@ void TestFrmCents::answerCarriesWordsOnTheInterval_data()
         << "3/2 just perfect fifth (Pa)\n"
            "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament\n"
            "Shruti 14 of 22: Pa (3/2), +0.00 cents\n"
-           "From Sa middle C (261.63 Hz): G4 +1.96 cents, 392.44 Hz\n"
+           "From Sa middle C (safed 1, 261.63 Hz): G4 +1.96 cents, 392.44 Hz\n"
            "Exact ratio 3/2 = 2\u207b\u00b9\u00b73 (3-limit), 701.955 cents\n"
            "11 of 19 equal steps (+7.22), 13 of 22 equal steps (-7.14),\n"
            "14 of 24 equal steps (+1.96), 18 of 31 equal steps (+5.18),\n"
            "24 of 41 equal steps (-0.48), 31 of 53 equal steps (+0.07)\n"
-           "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+           "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)";
     QTest::newRow("equal-tempered third, near its just ones")
         << "1.259921"
         << "400.00"
         << "Ga \u00b7 major third, +0.00 cents from equal temperament\n"
-           "From Sa middle C (261.63 Hz): E4 +0.00 cents, 329.63 Hz\n"
+           "From Sa middle C (safed 1, 261.63 Hz): E4 +0.00 cents, 329.63 Hz\n"
            "Near 5/4 (+13.69), 14/11 (-17.51), 81/64 (-7.82)\n"
            "6 of 19 equal steps (+21.05), 7 of 22 equal steps (+18.18),\n"
            "8 of 24 equal steps (+0.00), 10 of 31 equal steps (+12.90),\n"
            "14 of 41 equal steps (-9.76), 18 of 53 equal steps (-7.55)\n"
-           "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
-    QTest::newRow("no exact ratio") << "1e-20*1e20"
-                                    << "0.00"
-                                    << "1/1 unison (Sa)\n"
-                                       "Sa \u00b7 unison, +0.00 cents from equal temperament\n"
-                                       "Shruti 1 of 22: Sa (1/1), +0.00 cents\n"
-                                       "From Sa middle C (261.63 Hz): C4 +0.00 cents, 261.63 Hz\n"
-                                       "Near 1/1 (+0.00)\n"
-                                       "0 of 19 equal steps (+0.00), 0 of 22 equal steps (+0.00),\n"
-                                       "0 of 24 equal steps (+0.00), 0 of 31 equal steps (+0.00),\n"
-                                       "0 of 41 equal steps (+0.00), 0 of 53 equal steps (+0.00)\n"
-                                       "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+           "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)";
+    QTest::newRow("no exact ratio")
+        << "1e-20*1e20"
+        << "0.00"
+        << "1/1 unison (Sa)\n"
+           "Sa \u00b7 unison, +0.00 cents from equal temperament\n"
+           "Shruti 1 of 22: Sa (1/1), +0.00 cents\n"
+           "From Sa middle C (safed 1, 261.63 Hz): C4 +0.00 cents, 261.63 Hz\n"
+           "Near 1/1 (+0.00)\n"
+           "0 of 19 equal steps (+0.00), 0 of 22 equal steps (+0.00),\n"
+           "0 of 24 equal steps (+0.00), 0 of 31 equal steps (+0.00),\n"
+           "0 of 41 equal steps (+0.00), 0 of 53 equal steps (+0.00)\n"
+           "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)";
     QTest::newRow("nothing typed") << ""
                                    << ""
                                    << "Type a ratio such as 3/2, then Enter";

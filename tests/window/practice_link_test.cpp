@@ -144,7 +144,7 @@ void TestPracticeLink::opensBesideTheMainWindow()
     // A window of the program's own, by its icon too.
     QCOMPARE(practice->windowIcon().cacheKey(), m_window->windowIcon().cacheKey());
     QCOMPARE(figure(practice, "target"), target);
-    QCOMPARE(figure(practice, "saLabel"), QStringLiteral("Sa: middle C (261.63 Hz)"));
+    QCOMPARE(figure(practice, "saLabel"), QStringLiteral("Sa: middle C (safed 1, 261.63 Hz)"));
     // Beside the main window, not over it.
     QVERIFY2(!practice->frameGeometry().intersects(m_window->frameGeometry()),
              qPrintable(QStringLiteral("main %1,%2 %3x%4, practice %5,%6 %7x%8")
