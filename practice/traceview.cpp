@@ -6,7 +6,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -260,32 +259,43 @@ void TraceView::paintEvent(QPaintEvent * /*event*/)
     }
     m_labels = places.placed();
 
-    // The pitch, broken where nothing pitched was heard.
+    // The pitch, a line from each reading to the next, broken where nothing
+    // pitched was heard. Drawn as lines of their own with round ends, which
+    // meet as a curve: stroked as one path of a thousand points, it would
+    // cost three times as much. A line wholly beyond the plot's top or
+    // bottom (most of a phrase, in a close zoom) is left out, and so is a
+    // reading less than half a pixel from the last one drawn to.
     painter.save();
     painter.setClipRect(plot);
-    painter.setPen(QPen(curveColour(colours), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(curveColour(colours), 2.5, Qt::SolidLine, Qt::RoundCap));
     const PitchTrace &trace = m_model->trace();
-    QPainterPath path;
-    bool drawing = false;
+    const QRectF inView = plot.adjusted(0, -4, 0, 4);
+    m_segments.clear();
+    std::optional<QPointF> from;
     double last = -std::numeric_limits<double>::infinity();
     const std::size_t stop = trace.firstFrom(end + kLongestJoin);
     for (std::size_t i = trace.firstFrom(end - TraceModel::kSeconds - kLongestJoin); i < stop;
          ++i) {
         const double frequency = trace.frequency(i);
         if (!(frequency > 0.0)) {
-            drawing = false;
+            from.reset();
             continue;
         }
         const double time = trace.time(i);
         const QPointF point(x(time), y(m_model->centsOf(frequency)));
-        if (drawing && time - last <= kLongestJoin)
-            path.lineTo(point);
-        else
-            path.moveTo(point);
-        drawing = true;
+        if (from && time - last <= kLongestJoin) {
+            last = time;
+            if (std::fabs(point.x() - from->x()) < 0.5 && std::fabs(point.y() - from->y()) < 0.5)
+                continue;
+            const bool above = from->y() < inView.top() && point.y() < inView.top();
+            const bool below = from->y() > inView.bottom() && point.y() > inView.bottom();
+            if (!above && !below)
+                m_segments.append(QLineF(*from, point));
+        }
+        from = point;
         last = time;
     }
-    painter.drawPath(path);
+    painter.drawLines(m_segments);
     painter.restore();
 
     // The plot's frame, in the highlight colour while the keys go to it.

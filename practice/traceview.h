@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QLineF>
 #include <QList>
 #include <QRectF>
 #include <QWidget>
@@ -44,6 +45,7 @@ protected:
 private:
     TraceModel *m_model;
     QList<Label> m_labels;
+    QList<QLineF> m_segments; // the pitch's, kept to be drawn again without allocating
     // The plot's width as last drawn, which a drag measures against.
     double m_plotWidth = 1.0;
     std::optional<double> m_dragFrom;
