@@ -12,7 +12,7 @@
 class PitchTrace
 {
 public:
-    static constexpr std::size_t kCapacity = 32 * 60 * 100;
+    static constexpr std::size_t kCapacity = std::size_t{32} * 60 * 100;
 
     PitchTrace();
 

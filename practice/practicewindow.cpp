@@ -174,7 +174,7 @@ void PracticeWindow::addChoices()
         PracticeSettings::save(settings, measure);
     });
 
-    auto *playTarget = new QPushButton(tr("Play &target"), this);
+    auto *playTarget = new QPushButton(tr("Play ta&rget"), this);
     playTarget->setObjectName(QStringLiteral("playTarget"));
     playTarget->setToolTip(
         tr("Plays the target from Sa, as Play does in the main window (Ctrl+P)"));

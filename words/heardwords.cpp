@@ -172,9 +172,8 @@ QString fromTargetWords(double centsFromSa, const QList<PracticeTarget> &targets
     if (!target || signedTenths(centsFromSa).isEmpty())
         return {};
     const Apart from = apart(centsFromSa, target->cents);
-    const QString offsetWords =
-        tr("%1 cents from %2").arg(signedTenths(from.offset), target->name) +
-        octaveWords(from.octaves);
+    QString offsetWords = tr("%1 cents from %2").arg(signedTenths(from.offset), target->name) +
+                          octaveWords(from.octaves);
     if (std::fabs(from.offset) <= kSemitone)
         return offsetWords;
     const std::optional<SwaraPlace> sung = nearestSwara(centsFromSa, measure);
