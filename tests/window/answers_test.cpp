@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>
@@ -81,6 +82,8 @@ private slots:
     void ctrlIShowsTheWords();
     void theStepFromTheLastAnswer_data();
     void theStepFromTheLastAnswer();
+    void noNumberNoOneCanRead_data();
+    void noNumberNoOneCanRead();
 
 private:
     void enter(const QString &text)
@@ -433,6 +436,32 @@ void TestAnswers::theStepFromTheLastAnswer()
     press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text().contains(QLatin1String("From the last answer")),
              !line.isEmpty());
+}
+
+void TestAnswers::noNumberNoOneCanRead_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("1e38, whose tone would be 41 digits of hertz") << "1e38";
+    QTest::newRow("1e300, beyond a float") << "1e300";
+    QTest::newRow("2^-60 as its integers") << "1/1152921504606846976";
+    QTest::newRow("a ratio of 20 digits") << "10000000000000000000";
+}
+
+// The words on an answer, Play's with them and Copy details' too, hold no
+// run of 20 digits: beyond hearing is said in words, a ratio too long to
+// read by its primes.
+void TestAnswers::noNumberNoOneCanRead()
+{
+    QFETCH(QString, typed);
+    enter(QStringLiteral("3"));
+    enter(typed);
+    const QRegularExpression twentyDigits(QStringLiteral("[0-9]{20}"));
+    const QString words = m_controls->lblAns->accessibleDescription();
+    QVERIFY(!words.isEmpty());
+    QVERIFY2(!words.contains(twentyDigits), qPrintable(words));
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(!QGuiApplication::clipboard()->text().contains(twentyDigits),
+             qPrintable(QGuiApplication::clipboard()->text()));
 }
 
 QTEST_MAIN(TestAnswers)
