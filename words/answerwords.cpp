@@ -105,8 +105,9 @@ QString exactLine(const calc::ExactRatio &exact)
     const bool readableRatio = readable(exact.numerator, exact.denominator);
     if (!readableRatio && !(exact.factored && !exact.factors.empty()))
         return {};
-    QString line = tr("Exact ratio %1").arg(
-        readableRatio ? ratioText(exact.numerator, exact.denominator) : QString());
+    QString line =
+        tr("Exact ratio %1")
+            .arg(readableRatio ? ratioText(exact.numerator, exact.denominator) : QString());
     if (!exact.factored) {
         line += tr(" (primes too large to find at once)");
     } else if (!exact.factors.empty()) {
