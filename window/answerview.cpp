@@ -77,6 +77,7 @@ void AnswerView::showWordsNow() { popUpWords(allWords()); }
 void AnswerView::clear()
 {
     m_player->stop();
+    const bool hadAnswer = m_answer.has_value();
     m_answer.reset();
     m_words = {};
     m_answerNotice.clear();
@@ -85,6 +86,8 @@ void AnswerView::clear()
     m_menu->setAnswered(false, false, false);
     showWords();
     hideWords(); // they speak of the answer that has gone
+    if (hadAnswer)
+        emit answerGone();
 }
 
 void AnswerView::forgetLastAnswers()

@@ -8,7 +8,6 @@
 #include "sa/samodel.h"
 #include "window/answermenu.h"
 #include "window/answerview.h"
-#include "window/entrytext.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
 #include "window/images/veltrane.xpm"
@@ -18,6 +17,7 @@
 #include "window/practicelink.h"
 #include "window/questionmark.h"
 #include "window/titlebar.h"
+#include "words/entrytext.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -178,8 +178,9 @@ FrmCents::FrmCents(QWidget *parent)
     connect(m_answerMenu, &AnswerMenu::setSaTriggered, m_saFlow, &SaFlow::open);
     connect(m_answerMenu, &AnswerMenu::showWordsTriggered, this, &FrmCents::showWords);
     connect(m_answerMenu, &AnswerMenu::practiseTriggered, m_practice, &PracticeLink::open);
-    // The last answer stays the target while the next is typed.
+    // The answer on display is the target, and none while none is.
     connect(m_answer, &AnswerView::answered, m_practice, &PracticeLink::setTarget);
+    connect(m_answer, &AnswerView::answerGone, m_practice, &PracticeLink::clearTarget);
     // Sa's check sounds alone.
     connect(m_saFlow, &SaFlow::opening, this, [this] { m_answer->stopSound(); });
     // The drone is the backdrop, not the answer: an edit or Esc leaves it

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line, as a Debian user meets it, with no display:
 # --help and --version print and exit 0; ratios print their answers and the
-# words on them (exit 1 where one has none); an unknown option is an error,
+# words on them (exit 1 where one has none), never with a number of 20
+# digits; an unknown option is an error,
 # with a short usage line and exit status 2; the window alone needs a
 # desktop, and says so in one line.
 #   options.sh PROGRAM VERSION
@@ -35,7 +36,7 @@ check "an unknown option" 2 "Usage: veltrane [--help] [--version]" env QT_QPA_PL
 check "an unknown option with no display" 2 "Unknown option 'bogus'" "${nodisplay[@]}" "$program" --bogus
 
 check "a ratio with no display" 0 "3/2: 701.96 cents" "${nodisplay[@]}" "$program" 3/2
-check "its words" 0 "Shruti 14 of 22: Pa (3/2), +0.00 cents" "${nodisplay[@]}" "$program" 3/2
+check "its words" 0 "+0.00 cents from shruti 14 of 22: Pa, 3/2" "${nodisplay[@]}" "$program" 3/2
 check "the pitch from Sa" 0 "From Sa middle C (safed 1, 261.63 Hz): G4 +1.96 cents, 392.44 Hz" \
     "${nodisplay[@]}" "$program" 3/2
 check "the step between two ratios" 0 \
@@ -50,6 +51,15 @@ check "one without an answer among others" 1 "3/2: 701.96 cents" "${nodisplay[@]
 if "${nodisplay[@]}" "$program" 3/2 | grep -q "Ctrl+"; then
     echo "FAIL: the answers speak of keys"
     failed=1
+fi
+# No number no one can read: ratios near a float's top, beyond it, and 2^-60
+# and 10^19 as their integers (64-bit exact ratios), each after a step.
+if "${nodisplay[@]}" "$program" 3 1e38 1e300 1/1152921504606846976 10000000000000000000 |
+    grep -E "[0-9]{20}" | grep -vE "^[0-9/e]+: "; then
+    echo "FAIL: a number of 20 digits in the words"
+    failed=1
+else
+    echo "ok: no number of 20 digits in the words"
 fi
 
 # The window with no display: one line that says so, never Qt's abort.

@@ -192,9 +192,11 @@ TEST_P(OutOfRange, PlaysNothingAndSaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Ratios, OutOfRange,
     testing::Values(
-        OutOfRangeCase{"Million", 1e6f,
-                       "Not played: its tone, 261630000 Hz, lies above the 16 kHz that ears and "
-                       "speakers play well"},
+        OutOfRangeCase{"Million", 1e6f, "Not played: its tone lies above 20 kHz, beyond hearing"},
+        OutOfRangeCase{"NearTheTopOfAFloat", 1e38f,
+                       "Not played: its tone lies above 20 kHz, beyond hearing"},
+        OutOfRangeCase{"FarBelow", 1e-30f,
+                       "Not played: its tone lies far below the 20 Hz that ears hear as a pitch"},
         OutOfRangeCase{"Thousandth", 1e-3f,
                        "Not played: its tone, 0.26 Hz, lies below the 20 Hz that ears hear as "
                        "a pitch"},

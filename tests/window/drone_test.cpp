@@ -7,6 +7,7 @@
 // settings are read as the house reads settings. The stream is a fake that
 // keeps what it is given.
 #include "drone/drone.h"
+#include "drone/dronecontrols.h"
 #include "drone/dronesettings.h"
 #include "practice/practicewindow.h"
 #include "sa/sadialog.h"
@@ -530,7 +531,9 @@ void TestDroneInWindow::thePracticeWindowOffersTheSameDrone()
     }
     QVERIFY(practice);
     QVERIFY(QTest::qWaitForWindowActive(practice));
-    auto *droneSwitch = practice->findChild<QCheckBox *>();
+    auto *controls = practice->findChild<DroneControls *>();
+    QVERIFY(controls);
+    auto *droneSwitch = controls->findChild<QCheckBox *>();
     QVERIFY(droneSwitch);
 
     // Ctrl+D in the Practice window plays the one drone, and both windows
@@ -542,7 +545,7 @@ void TestDroneInWindow::thePracticeWindowOffersTheSameDrone()
     QVERIFY(words().startsWith(QLatin1String("Drone: ")));
 
     // A choice made there is kept at once: the window has no OK.
-    auto *strings = practice->findChild<QComboBox *>();
+    auto *strings = controls->findChild<QComboBox *>();
     QVERIFY(strings);
     strings->setCurrentIndex(1);
     QCOMPARE(drone()->choices().firstString, synth::FirstString::Ma);
