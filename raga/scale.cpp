@@ -248,6 +248,33 @@ std::vector<double> avarohRatios(const Scale &scale, const Tuning &tuning)
     return ratiosOf(scale.avaroh, tuning);
 }
 
+std::string aboutScale(const Scale &scale)
+{
+    switch (scale.choice.kind) {
+    case Choice::Kind::Raga: {
+        std::string about = scale.name + ", of " + scale.thaat + " thaat: ";
+        if (scale.varjit.empty())
+            return about + "no swara varjit";
+        for (std::size_t i = 0; i < scale.varjit.size(); ++i) {
+            if (i > 0)
+                about += i + 1 == scale.varjit.size() ? " and " : ", ";
+            about += scale.varjit[i];
+        }
+        return about + " varjit";
+    }
+    case Choice::Kind::Thaat:
+        return scale.name + ": seven swaras, one of each, as Bhatkhande gives it";
+    case Choice::Kind::Shrutis:
+        break;
+    }
+    return "The 22 shrutis: one for Sa and for Pa, two for every other swara";
+}
+
+std::string headingOf(const Scale &scale)
+{
+    return scale.thaat.empty() ? scale.name : scale.name + " (" + scale.thaat + " thaat)";
+}
+
 std::string markedPhrase(const std::vector<Note> &phrase)
 {
     constexpr std::string_view kDotAbove = "\u0307";

@@ -73,6 +73,13 @@ SwaraSet swaraSet(const Scale &scale, const Tuning &tuning);
 std::vector<double> aarohRatios(const Scale &scale, const Tuning &tuning);
 std::vector<double> avarohRatios(const Scale &scale, const Tuning &tuning);
 
+// What a scale is, in a line: "Bhupali, of Kalyan thaat: Ma and Ni varjit",
+// "Kalyan thaat: seven swaras, one of each, as Bhatkhande gives it".
+std::string aboutScale(const Scale &scale);
+// Its name with its thaat, to head a copy of its table: "Bhupali (Kalyan
+// thaat)", "Kalyan thaat", "All 22 shrutis".
+std::string headingOf(const Scale &scale);
+
 // The phrase in Bhatkhande's marks, in plain text: komal underlined, tivra
 // Ma with its stroke, a dot above for the octave above and below for the
 // octave below ("Ṇi R̲e̲ Ga Ṡa").

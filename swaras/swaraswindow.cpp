@@ -29,19 +29,6 @@ namespace {
 
 QString fromStd(const std::string &text) { return QString::fromStdString(text); }
 
-// "Ma and Ni", "Re, Pa and Dha"
-QString listed(const std::vector<std::string> &names)
-{
-    QStringList all;
-    for (const std::string &name : names)
-        all.append(fromStd(name));
-    if (all.size() < 2)
-        return all.join(QString());
-    const QString last = all.takeLast();
-    return QCoreApplication::translate("SwarasWindow", "%1 and %2")
-        .arg(all.join(QStringLiteral(", ")), last);
-}
-
 QLabel *line(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
@@ -260,21 +247,7 @@ void SwarasWindow::showScale()
 {
     const raga::Scale &scale = m_model->scale();
     const QString name = fromStd(scale.name);
-    switch (scale.choice.kind) {
-    case raga::Choice::Kind::Raga:
-        m_about->setText(
-            scale.varjit.empty()
-                ? tr("%1, of %2 thaat: no swara varjit").arg(name, fromStd(scale.thaat))
-                : tr("%1, of %2 thaat: %3 varjit")
-                      .arg(name, fromStd(scale.thaat), listed(scale.varjit)));
-        break;
-    case raga::Choice::Kind::Thaat:
-        m_about->setText(tr("%1: seven swaras, one of each, as Bhatkhande gives it").arg(name));
-        break;
-    case raga::Choice::Kind::Shrutis:
-        m_about->setText(tr("The 22 shrutis: one for Sa and for Pa, two for every other swara"));
-        break;
-    }
+    m_about->setText(fromStd(raga::aboutScale(scale)));
     const bool phrases = scale.choice.kind != raga::Choice::Kind::Shrutis;
     m_aaroh->setText(phrases ? tr("Aaroh: %1").arg(fromStd(raga::markedPhrase(scale.aaroh)))
                              : tr("Aaroh: the 22 up to Tar Sa"));
@@ -353,11 +326,7 @@ void SwarasWindow::keepShruti(int step, int shruti)
 
 void SwarasWindow::copyTable() const
 {
-    const raga::Scale &scale = m_model->scale();
-    QString title = fromStd(scale.name);
-    if (!scale.thaat.empty())
-        title += tr(" (%1 thaat)").arg(fromStd(scale.thaat));
-    title += tr(", Sa %1").arg(m_saName);
+    const QString title = tr("%1, Sa %2").arg(fromStd(raga::headingOf(m_model->scale())), m_saName);
     QGuiApplication::clipboard()->setText(title + QLatin1Char('\n') +
                                           fromStd(raga::tabSeparated(swaraSet(), m_sa)));
 }

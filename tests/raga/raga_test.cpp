@@ -316,6 +316,15 @@ TEST(Phrases, PlayAndReadAsWritten)
     const raga::Scale thaat = raga::scaleOf(*raga::findChoice("Kalyan thaat"));
     EXPECT_EQ(raga::aarohRatios(thaat, thaat.usual).at(2), 5.0 / 4);
 
+    EXPECT_EQ(raga::aboutScale(bhupali), "Bhupali, of Kalyan thaat: Ma and Ni varjit");
+    EXPECT_EQ(raga::aboutScale(raga::scaleOf(*raga::findChoice("Malkauns"))),
+              "Malkauns, of Bhairavi thaat: Re and Pa varjit");
+    EXPECT_EQ(raga::aboutScale(raga::scaleOf(*raga::findChoice("Marwa"))),
+              "Marwa, of Marwa thaat: Pa varjit");
+    EXPECT_EQ(raga::aboutScale(yaman), "Yaman, of Kalyan thaat: no swara varjit");
+    EXPECT_EQ(raga::headingOf(bhupali), "Bhupali (Kalyan thaat)");
+    EXPECT_EQ(raga::headingOf(thaat), "Kalyan thaat");
+
     const raga::Scale lalit = raga::scaleOf(*raga::findChoice("Lalit"));
     EXPECT_EQ(raga::markedPhrase(lalit.aaroh),
               "N\u0323i R\u0332e\u0332 Ga Ma M\u030da D\u0332h\u0332a\u0332 Ni S\u0307a");
