@@ -8,6 +8,7 @@
 #include "swaras/swarassettings.h"
 #include "swaras/swaratablemodel.h"
 
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -109,12 +110,11 @@ SwarasWindow::SwarasWindow(QWidget *parent)
     auto *paceCaption = new QLabel(tr("&Pace:"), this);
     paceCaption->setBuddy(m_pace);
 
-    m_about->setAccessibleName(tr("About the swaras"));
-    m_saLabel->setAccessibleName(tr("Sa"));
+    // The notice is read under its name, with its words as description.
     m_notice->setAccessibleName(tr("Notice"));
     auto *hint = line(this, "lblHint");
-    hint->setText(tr("Enter plays a swara from Sa; F2 chooses the other shruti of a swara that has "
-                     "two, kept for the raga; Ctrl+C copies the table."));
+    hint->setText(tr("Enter plays a swara from Sa; F2 offers the two shrutis of a swara that has "
+                     "two, the one chosen kept for the raga; Ctrl+C copies the table."));
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -298,6 +298,7 @@ void SwarasWindow::chooseShruti(int row)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(tr("Shruti of %1").arg(fromStd(swara.name)));
     const int usual = m_model->scale().usual.at(static_cast<std::size_t>(swara.step));
+    auto *oneOfTwo = new QActionGroup(menu);
     for (const calc::Shruti &shruti : raga::shrutisOf(swara.step)) {
         QString text = tr("%1 (%2): %3/%4, %5 cents")
                            .arg(shruti.number)
@@ -309,6 +310,7 @@ void SwarasWindow::chooseShruti(int row)
             text += tr(", usual in %1").arg(fromStd(m_model->scale().name));
         QAction *action = menu->addAction(text);
         action->setCheckable(true);
+        action->setActionGroup(oneOfTwo);
         action->setChecked(shruti.number == swara.shruti);
         if (action->isChecked())
             menu->setActiveAction(action);
