@@ -91,6 +91,7 @@ std::vector<double> ratiosOf(const std::vector<Note> &phrase, const Tuning &tuni
 std::vector<double> allShrutiRatios()
 {
     std::vector<double> ratios;
+    ratios.reserve(calc::kShrutis.size() + 1);
     for (const calc::Shruti &shruti : calc::kShrutis)
         ratios.push_back(static_cast<double>(shruti.numerator) / shruti.denominator);
     ratios.push_back(2.0);

@@ -236,8 +236,8 @@ void TestSwaras::opensFromEitherWindow()
              "Ga | Ga | 8 (lower) | 5/4 | 386.31 | 275.00 | -13.69 | Play Ga",
              "Ma | Ma | 10 (lower) | 4/3 | 498.04 | 293.33 | -1.96 | Play Ma",
              "Pa | Pa | 14 | 3/2 | 701.96 | 330.00 | +1.96 | Play Pa",
-             "Komal Dha | Komal Dha | 15 (lower) | 128/81 | 792.18 | 347.65 | -7.82 | Play "
-             "Komal Dha",
+             QStringLiteral("Komal Dha | Komal Dha | 15 (lower) | 128/81 | 792.18 | 347.65 | "
+                            "-7.82 | Play Komal Dha"),
              "Ni | Ni | 21 (lower) | 15/8 | 1088.27 | 412.50 | -11.73 | Play Ni"}));
     QCOMPARE(cell(table, 1, 0), QStringLiteral("R\u0332e\u0332"));
     QCOMPARE(control<QLabel>(swaras, "lblSa")->text(),
