@@ -7,15 +7,14 @@
 
 namespace {
 
-QStyleOptionButton buttonOption(const QStyleOptionViewItem &option, const QModelIndex &index,
-                                bool pressed)
+QStyleOptionButton buttonOption(const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     QStyleOptionButton button;
     button.rect = option.rect.adjusted(2, 1, -2, -1);
     button.text = index.data(Qt::DisplayRole).toString();
     button.palette = option.palette;
     button.fontMetrics = option.fontMetrics;
-    button.state = QStyle::State_Enabled | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
     return button;
 }
 
@@ -29,14 +28,14 @@ const QStyle *styleOf(const QStyleOptionViewItem &option)
 void PlayButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
-    const QStyleOptionButton button = buttonOption(option, index, m_pressed == index);
+    const QStyleOptionButton button = buttonOption(option, index);
     styleOf(option)->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
 }
 
 QSize PlayButtonDelegate::sizeHint(const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
-    const QStyleOptionButton button = buttonOption(option, index, false);
+    const QStyleOptionButton button = buttonOption(option, index);
     const QSize text = option.fontMetrics.size(Qt::TextShowMnemonic, button.text);
     return styleOf(option)->sizeFromContents(QStyle::CT_PushButton, &button, text, option.widget);
 }

@@ -23,5 +23,5 @@ signals:
     void clicked(const QModelIndex &index);
 
 private:
-    QPersistentModelIndex m_pressed;
+    QPersistentModelIndex m_pressed; // where the left button went down
 };

@@ -60,7 +60,6 @@ SwarasWindow::SwarasWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("swarasWindow"));
     setWindowTitle(tr("Veltrane Swaras"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_chooser->setObjectName(QStringLiteral("cboRaga"));
     m_chooser->setEditable(true);
@@ -107,6 +106,7 @@ SwarasWindow::SwarasWindow(QWidget *parent)
     m_pace->setRange(SwarasSettings::kSlowest, SwarasSettings::kFastest);
     m_pace->setSingleStep(10);
     m_pace->setSuffix(tr(" swaras a minute"));
+    m_pace->setKeyboardTracking(false); // a pace typed is kept once, when it is done
     auto *paceCaption = new QLabel(tr("&Pace:"), this);
     paceCaption->setBuddy(m_pace);
 

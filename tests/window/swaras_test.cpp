@@ -108,6 +108,7 @@ private slots:
     void opensFromEitherWindow();
     void worksFromTheKeyboardAlone();
     void aShrutiChosenIsKeptForItsRaga();
+    void clicksDoWhatKeysDo();
     void namesAreFoundAsTyped_data();
     void namesAreFoundAsTyped();
     void storedValuesSetAsideAreSaid_data();
@@ -360,6 +361,31 @@ void TestSwaras::aShrutiChosenIsKeptForItsRaga()
     swaras = openSwaras();
     choose(swaras, QStringLiteral("Bhairav"));
     QCOMPARE(cell(control<QTableView>(swaras, "tblSwaras"), 1, 3), QStringLiteral("16/15"));
+}
+
+void TestSwaras::clicksDoWhatKeysDo()
+{
+    startMainWindow();
+    SwarasWindow *swaras = openSwaras();
+    auto *table = control<QTableView>(swaras, "tblSwaras");
+    const auto centre = [table](int row, int column) {
+        return table->visualRect(table->model()->index(row, column)).center();
+    };
+    // A click on Ga's Play plays Ga from Sa; on its Shruti cell, offers its
+    // two shrutis; on Pa's, which has one, nothing.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(2, 7));
+    heard(synth::playInterval(1.25f, 220.0, Player::kSampleRate));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(2, 2));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("9 (higher): 81/64, 407.82 cents"));
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(cell(table, 2, 3), QStringLiteral("5/4"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(4, 2));
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(m_played.size(), 1u);
 }
 
 void TestSwaras::namesAreFoundAsTyped_data()
