@@ -9,12 +9,15 @@ class QWidget;
 
 // What can be done with the answer on display: Copy, Copy details, Play and
 // Play against equal temperament, Practise... (Ctrl+L), which opens the
-// Practice window, and Swaras... (Ctrl+T), which opens the Swaras window. They are the answer
-// label's context menu and, for a screen reader, its accessible actions; Ctrl+P plays from anywhere
-// in the window. Copy copies the answer; Copy details what the interval is, the answer and the
-// words on it but for what Play does, as plain text. Both are enabled while there is an answer;
-// each Play only while what it plays can be heard. "Set Sa..." (Ctrl+S, from anywhere in the
-// window) is always there, and so is "Drone" (Ctrl+D), which the drone itself makes.
+// Practice window, and Swaras... (Ctrl+T), which opens the Swaras window.
+// They are the answer label's context menu
+// and, for a screen reader, its accessible actions; Ctrl+P plays from
+// anywhere in the window. Copy copies the answer; Copy details what the
+// interval is, the answer and the words on it but for what Play does, as
+// plain text. Both are enabled while there is an answer; each Play only
+// while what it plays can be heard. "Set Sa..." (Ctrl+S, from anywhere in
+// the window) is always there, and so is "Drone" (Ctrl+D), which the drone
+// itself makes.
 class AnswerMenu : public QObject
 {
     Q_OBJECT
