@@ -2,12 +2,15 @@
 #include "commandline/commandline.h"
 
 #include "commandline/commandlineanswers.h"
+#include "commandline/commandlineswaras.h"
 #include "commandline/displayopening.h"
+#include "sa/pitch.h"
 #include "sa/sasettings.h"
 #include "veltrane_config.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -19,9 +22,22 @@ void describeOptions(QCommandLineParser &parser)
         QStringLiteral("A cents calculator for musicians. With no ratio it opens its window: "
                        "type a frequency ratio such as 5/4 or 3/2*4/3 and press Enter.\n"
                        "With ratios it prints, for each, its cents and what the window's "
-                       "words say of it, and needs no display: veltrane 3/2 4/3"));
+                       "words say of it, and needs no display: veltrane 3/2 4/3\n"
+                       "With --swaras it prints the swaras of a raga, a thaat or the 22 "
+                       "shrutis at Sa: veltrane --swaras bhairav --sa 220"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption({QStringLiteral("swaras"),
+                      QStringLiteral("Prints the swaras of a raga (bhairav), a thaat "
+                                     "(\"kalyan thaat\") or the 22 shrutis (shrutis) at Sa, a row "
+                                     "each: its shruti, ratio, cents, Hz and offset from equal "
+                                     "temperament. An unknown name prints the names known, and "
+                                     "the exit status is 1."),
+                      QStringLiteral("name")});
+    parser.addOption({QStringLiteral("sa"),
+                      QStringLiteral("With --swaras: Sa in Hz, from 20 to 2000, instead of "
+                                     "your own."),
+                      QStringLiteral("hz")});
     parser.addPositionalArgument(
         QStringLiteral("ratio"),
         QStringLiteral("A frequency ratio, read as the entry box reads it (put -- before one "
@@ -61,6 +77,35 @@ int usageError(const QString &error)
     return 2;
 }
 
+// --swaras NAME [--sa HZ]: the swaras at Sa, the user's own or the one
+// given; exit status 1 for a name unknown, 2 for a Sa that is none.
+int printSwaras(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("swaras")))
+        return usageError(QStringLiteral("--sa goes with --swaras"));
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("--swaras takes no ratios"));
+    const SaSettings stored = SaSettings::load();
+    double sa = stored.frequency;
+    if (parser.isSet(QStringLiteral("sa"))) {
+        const QString typed = parser.value(QStringLiteral("sa"));
+        bool ok = false;
+        sa = QLocale::c().toDouble(typed.trimmed(), &ok);
+        if (!ok || !sa::isSa(sa))
+            return usageError(
+                QStringLiteral("--sa takes a frequency from 20 to 2000 Hz, not \"%1\"")
+                    .arg(typed.left(20)));
+    } else if (!stored.notice.isEmpty()) {
+        print(stderr, QStringLiteral("veltrane: %1\n").arg(stored.notice));
+    }
+    const CommandLineSwaras swaras =
+        CommandLineSwaras::of(parser.value(QStringLiteral("swaras")), sa,
+                              QString::fromStdString(sa::describe(sa, stored.reference)));
+    print(stdout, swaras.text);
+    print(stderr, swaras.error);
+    return swaras.status;
+}
+
 // What a parsed command line asks that needs no window, done.
 std::optional<int> withoutWindow(const QCommandLineParser &parser)
 {
@@ -72,6 +117,8 @@ std::optional<int> withoutWindow(const QCommandLineParser &parser)
         print(stdout, QStringLiteral("Veltrane %1\n").arg(QStringLiteral(VELTRANE_VERSION)));
         return 0;
     }
+    if (parser.isSet(QStringLiteral("swaras")) || parser.isSet(QStringLiteral("sa")))
+        return printSwaras(parser);
     if (!parser.positionalArguments().isEmpty())
         return printAnswers(parser.positionalArguments());
     return std::nullopt;

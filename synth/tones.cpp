@@ -167,6 +167,15 @@ Sound playAgainstEqualTemperament(float ratio, double equalTemperedRatio, double
     return render({{{sa, tone}, 1.0}, {{sa, sa * equalTemperedRatio}, 1.0}}, sampleRate);
 }
 
+Sound playSequence(const std::vector<double> &ratios, double sa, double seconds, int sampleRate)
+{
+    std::vector<Moment> moments;
+    moments.reserve(ratios.size());
+    for (const double ratio : ratios)
+        moments.push_back({{sa * ratio}, seconds});
+    return render(moments, sampleRate);
+}
+
 Sound playTone(double frequency, double seconds, int sampleRate)
 {
     return render({{{frequency}, seconds}}, sampleRate);

@@ -2,7 +2,9 @@
 # The program's command line, as a Debian user meets it, with no display:
 # --help and --version print and exit 0; ratios print their answers and the
 # words on them (exit 1 where one has none), never with a number of 20
-# digits; an unknown option is an error,
+# digits; --swaras prints a raga's, a thaat's or the 22 shrutis' swaras at Sa
+# (exit 1 for a name unknown, with the names known); an unknown option is an
+# error,
 # with a short usage line and exit status 2; the window alone needs a
 # desktop, and says so in one line.
 #   options.sh PROGRAM VERSION
@@ -61,6 +63,37 @@ if "${nodisplay[@]}" "$program" 3 1e38 1e300 1/1152921504606846976 1000000000000
 else
     echo "ok: no number of 20 digits in the words"
 fi
+
+# The swaras of a raga, a thaat or the 22 shrutis, at the Sa given or the
+# user's own, with the user's shrutis.
+check "--help tells --swaras" 0 "veltrane --swaras bhairav --sa 220" "${nodisplay[@]}" "$program" --help
+check "a raga's swaras at Sa 220" 0 "Komal Re   2 (lower)   256/243    90.22  231.77    -9.78" \
+    "${nodisplay[@]}" "$program" --swaras bhairav --sa 220
+check "its aaroh, marked" 0 $'Aaroh: Sa R\xcc\xb2e\xcc\xb2 Ga Ma Pa D\xcc\xb2h\xcc\xb2a\xcc\xb2 Ni S\xcc\x87a' \
+    "${nodisplay[@]}" "$program" --swaras bhairav
+check "a name as musicians type it" 0 "Bhairavi, of Bhairavi thaat: no swara varjit" \
+    "${nodisplay[@]}" "$program" --swaras Bhairvi
+check "its varjit swaras" 0 "Bhupali, of Kalyan thaat: Ma and Ni varjit" \
+    "${nodisplay[@]}" "$program" --swaras bhoop
+check "a thaat" 0 $'M\xcc\x8da     Tivra Ma  12 (lower)  45/32   590.22  367.92    -9.78' \
+    "${nodisplay[@]}" "$program" --swaras "kalyan thaat"
+check "the 22 shrutis" 0 "22 (higher)  243/128  1109.78  496.69    +9.78" \
+    "${nodisplay[@]}" "$program" --swaras shrutis
+check "an unknown name" 1 "no raga or thaat is called \"xyz\"; the names known are:" \
+    "${nodisplay[@]}" "$program" --swaras xyz
+check "the names it knows" 1 "Puriya Dhanashree, Rageshree" "${nodisplay[@]}" "$program" --swaras xyz
+check "a Sa out of range" 2 "--sa takes a frequency from 20 to 2000 Hz, not \"5\"" \
+    "${nodisplay[@]}" "$program" --swaras yaman --sa 5
+check "a Sa that is no number" 2 "--sa takes a frequency from 20 to 2000 Hz, not \"abc\"" \
+    "${nodisplay[@]}" "$program" --swaras yaman --sa abc
+check "--sa alone" 2 "--sa goes with --swaras" "${nodisplay[@]}" "$program" --sa 220
+check "--swaras with ratios" 2 "--swaras takes no ratios" "${nodisplay[@]}" "$program" --swaras yaman 3/2
+own=$(mktemp -d)
+mkdir -p "$own/veltrane"
+printf '[Sa]\nfrequency=138.59\nreferenceA4=440\n[Shrutis]\nbhairav\\komal-re=16/15\n' > "$own/veltrane/veltrane.conf"
+check "the user's Sa and shrutis" 0 "Komal Re   3 (higher)  16/15    111.73  147.83   +11.73" \
+    env XDG_CONFIG_HOME="$own" "${nodisplay[@]}" "$program" --swaras bhairav
+rm -rf "$own"
 
 # The window with no display: one line that says so, never Qt's abort.
 one_line() { # WHAT TEXT COMMAND...

@@ -805,7 +805,7 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
     QCOMPARE(m_controls->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction *> actions = m_controls->lblAns->actions();
     const QStringList anyTime({QStringLiteral("Drone"), QStringLiteral("Set Sa\u2026"),
-                               QStringLiteral("Practise\u2026")});
+                               QStringLiteral("Practise\u2026"), QStringLiteral("Swaras\u2026")});
     QStringList texts;
     for (const QAction *action : actions) {
         texts.append(action->text());
@@ -814,7 +814,7 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
         QCOMPARE(action->isEnabled(), anyTime.contains(action->text()));
     }
     QCOMPARE(texts, QStringList({"Copy", "Copy details", "Play", "Play against equal temperament",
-                                 "Drone", "Set Sa\u2026", "Practise\u2026"}));
+                                 "Drone", "Set Sa\u2026", "Practise\u2026", "Swaras\u2026"}));
 
     type(QStringLiteral("4/3"));
     press(Qt::Key_Return);
