@@ -4,6 +4,7 @@
 #include "commandline/commandlineanswers.h"
 #include "commandline/commandlineswaras.h"
 #include "commandline/displayopening.h"
+#include "commandline/listening.h"
 #include "sa/pitch.h"
 #include "sa/sasettings.h"
 #include "veltrane_config.h"
@@ -24,7 +25,9 @@ void describeOptions(QCommandLineParser &parser)
                        "With ratios it prints, for each, its cents and what the window's "
                        "words say of it, and needs no display: veltrane 3/2 4/3\n"
                        "With --swaras it prints the swaras of a raga, a thaat or the 22 "
-                       "shrutis at Sa: veltrane --swaras bhairav --sa 220"));
+                       "shrutis at Sa: veltrane --swaras bhairav --sa 220. With --listen it reads "
+                       "the pitch of a recording as the Practice window hears it, and prints its "
+                       "readout over time: veltrane --listen take.flac"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("swaras"),
@@ -34,9 +37,17 @@ void describeOptions(QCommandLineParser &parser)
                                      "temperament. An unknown name prints the names known, and "
                                      "the exit status is 1."),
                       QStringLiteral("name")});
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("listen"),
+        QStringLiteral("Reads the pitch of a recording (WAV, FLAC, Ogg, MP3) and prints the "
+                       "readout over time, one line for each change: the time, Hz, cents from "
+                       "Sa, the swara and its offset, or \u2014 for nothing pitched."),
+        QStringLiteral("file")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("csv"), QStringLiteral("With --listen: prints CSV for a spreadsheet.")));
     parser.addOption({QStringLiteral("sa"),
-                      QStringLiteral("With --swaras: Sa in Hz, from 20 to 2000, instead of "
-                                     "your own."),
+                      QStringLiteral("With --swaras or --listen: Sa in Hz, from 20 to 2000, "
+                                     "instead of your own."),
                       QStringLiteral("hz")});
     parser.addPositionalArgument(
         QStringLiteral("ratio"),
@@ -51,7 +62,10 @@ QString helpText(const QCommandLineParser &parser)
 {
     QString text = parser.helpText();
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
-    return QStringLiteral("Usage: veltrane [options] [ratio...]") + text.mid(lineEnd);
+    return QStringLiteral("Usage: veltrane [options] [ratio...]\n"
+                          "       veltrane --swaras NAME [--sa HZ]\n"
+                          "       veltrane --listen FILE [--csv] [--sa HZ]") +
+           text.mid(lineEnd);
 }
 
 void print(std::FILE *stream, const QString &text)
@@ -72,7 +86,9 @@ int printAnswers(const QStringList &ratios)
 
 int usageError(const QString &error)
 {
-    print(stderr, QStringLiteral("veltrane: %1\nUsage: veltrane [--help] [--version] [ratio...]\n")
+    print(stderr, QStringLiteral("veltrane: %1\nUsage: veltrane [--help] [--version] [ratio...]\n"
+                                 "       veltrane --swaras NAME [--sa HZ]\n"
+                                 "       veltrane --listen FILE [--csv] [--sa HZ]\n")
                       .arg(error));
     return 2;
 }
@@ -81,8 +97,6 @@ int usageError(const QString &error)
 // given; exit status 1 for a name unknown, 2 for a Sa that is none.
 int printSwaras(const QCommandLineParser &parser)
 {
-    if (!parser.isSet(QStringLiteral("swaras")))
-        return usageError(QStringLiteral("--sa goes with --swaras"));
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("--swaras takes no ratios"));
     const SaSettings stored = SaSettings::load();
@@ -106,6 +120,28 @@ int printSwaras(const QCommandLineParser &parser)
     return swaras.status;
 }
 
+// A recording's readout, from the user's Sa or the one given.
+int listen(const QCommandLineParser &parser)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("--listen takes one recording and no ratios"));
+    double saHz = 0.0;
+    if (parser.isSet(QStringLiteral("sa"))) {
+        bool number = false;
+        saHz = parser.value(QStringLiteral("sa")).toDouble(&number);
+        if (!number || !(saHz >= sa::kLowest && saHz <= sa::kHighest))
+            return usageError(QStringLiteral("--sa %1: Sa is a frequency from 20 to 2000 Hz")
+                                  .arg(parser.value(QStringLiteral("sa"))));
+    } else {
+        const SaSettings settings = SaSettings::load();
+        if (!settings.notice.isEmpty())
+            print(stderr, QStringLiteral("veltrane: %1\n").arg(settings.notice));
+        saHz = settings.frequency;
+    }
+    return listenTo(parser.value(QStringLiteral("listen")), saHz,
+                    parser.isSet(QStringLiteral("csv")));
+}
+
 // What a parsed command line asks that needs no window, done.
 std::optional<int> withoutWindow(const QCommandLineParser &parser)
 {
@@ -117,8 +153,16 @@ std::optional<int> withoutWindow(const QCommandLineParser &parser)
         print(stdout, QStringLiteral("Veltrane %1\n").arg(QStringLiteral(VELTRANE_VERSION)));
         return 0;
     }
-    if (parser.isSet(QStringLiteral("swaras")) || parser.isSet(QStringLiteral("sa")))
+    if (parser.isSet(QStringLiteral("swaras")) && parser.isSet(QStringLiteral("listen")))
+        return usageError(QStringLiteral("--swaras and --listen go one at a time"));
+    if (parser.isSet(QStringLiteral("swaras")))
         return printSwaras(parser);
+    if (parser.isSet(QStringLiteral("listen")))
+        return listen(parser);
+    if (parser.isSet(QStringLiteral("csv")))
+        return usageError(QStringLiteral("--csv goes with --listen FILE"));
+    if (parser.isSet(QStringLiteral("sa")))
+        return usageError(QStringLiteral("--sa goes with --swaras or --listen FILE"));
     if (!parser.positionalArguments().isEmpty())
         return printAnswers(parser.positionalArguments());
     return std::nullopt;

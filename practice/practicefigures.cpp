@@ -85,14 +85,28 @@ void PracticeFigures::showHeard(const HeardWords &words)
         return;
     }
     showFigure(m_heard, words.cents);
+    if (m_moving)
+        m_heard->setAccessibleDescription(tr("%1, moving").arg(words.cents));
     showFigure(m_swara, words.swara);
     showFigure(m_shruti, words.shruti);
     showFigure(m_hertz, words.hertz);
     showFigure(m_fromTarget, words.fromTarget.isEmpty() ? kNothing : words.fromTarget);
 }
 
+void PracticeFigures::setMoving(bool moving)
+{
+    if (moving == m_moving)
+        return;
+    m_moving = moving;
+    for (QLabel *label : {m_heard, m_swara, m_shruti, m_hertz})
+        label->setForegroundRole(moving ? QPalette::PlaceholderText : QPalette::WindowText);
+    m_heard->setAccessibleDescription(moving ? tr("%1, moving").arg(m_heard->text())
+                                             : m_heard->text());
+}
+
 void PracticeFigures::showNothing()
 {
+    setMoving(false);
     for (QLabel *label : {m_heard, m_swara, m_fromTarget})
         showFigure(label, kNothing);
     for (QLabel *label : {m_shruti, m_hertz})

@@ -26,6 +26,9 @@ public:
     void setTarget(const QString &words);
     // A pitch heard.
     void showHeard(const HeardWords &words);
+    // Whether the pitch heard is moving (a meend, a taan) rather than a note
+    // held: its figures are dimmed, and a screen reader hears that it moves.
+    void setMoving(bool moving);
     // Nothing pitched heard: the figures say so, the small print is empty.
     void showNothing();
 
@@ -37,4 +40,5 @@ private:
     QLabel *m_sa;
     QLabel *m_target;
     QLabel *m_fromTarget;
+    bool m_moving = false;
 };

@@ -398,6 +398,9 @@ void PracticeWindow::showPitch(double frequency)
     }
     m_lastSung = m_model->centsOf(frequency);
     m_figures->showHeard(words);
+    // A pitch that moves (a meend, a taan) is no note held: its figures are
+    // dimmed, and a screen reader hears that it moves.
+    m_figures->setMoving(m_readout.moving());
 }
 
 void PracticeWindow::showNothing()
