@@ -1,0 +1,53 @@
+// Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
+#pragma once
+
+// The pitch of the musician, from the microphone, with the program's own
+// sound taken out: the echo canceller subtracts what it learns of the
+// program's sound in the room, the gate judges whether what is left is the
+// musician, and the pitch tracker reads it. A frame the gate takes for the
+// program's own sound reaches the tracker as silence, so that it ends the
+// note there and never reads the drone's remains as sung.
+//
+// A frame of the microphone (a hundredth of a second) and of what the
+// program played at the same moments gives one reading. Standard C++ only;
+// made before any sound, it allocates nothing as it reads.
+
+#include "echo/echocanceller.h"
+#include "echo/echogate.h"
+#include "pitch/tracker.h"
+
+#include <span>
+#include <vector>
+
+namespace echo {
+
+class VoiceTracker
+{
+public:
+    static constexpr std::size_t kFrame = EchoCanceller::kFrame;
+    static constexpr int kRate = EchoCanceller::kRate;
+
+    struct Frame {
+        pitch::Reading reading;
+        double level = 0.0; // the microphone's mean square
+        EchoGate::Verdict verdict = EchoGate::Verdict::Heard;
+    };
+
+    VoiceTracker();
+
+    // One frame of the microphone and of what was played, kFrame samples
+    // each.
+    Frame read(std::span<const float> microphone, std::span<const float> played);
+
+    // Forgets the note (sound was lost on the way); the room is still known.
+    void resetNote();
+
+private:
+    EchoCanceller m_canceller;
+    EchoGate m_gate;
+    pitch::Tracker m_tracker;
+    std::vector<float> m_residual;
+    std::vector<float> m_silence;
+};
+
+} // namespace echo
