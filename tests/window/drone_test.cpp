@@ -439,7 +439,7 @@ void TestDroneInWindow::thePracticeWindowOffersTheSameDrone()
     QVERIFY(words().startsWith(QLatin1String("Drone: ")));
 
     // A choice made there is kept at once: the window has no OK.
-    auto *strings = practice->findChild<QComboBox *>();
+    auto *strings = practice->findChild<QComboBox *>(QStringLiteral("cboDroneStrings"));
     QVERIFY(strings);
     strings->setCurrentIndex(1);
     QCOMPARE(drone()->choices().firstString, synth::FirstString::Ma);
