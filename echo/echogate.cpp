@@ -24,11 +24,18 @@ constexpr double kVoiceShare = 0.1;
 constexpr double kStillVoice = 0.07;
 // ...for this many frames in a row (0.15 s): a pluck's burst is over sooner.
 constexpr std::size_t kVoiceFrames = 15;
-// While the canceller first learns (the first second the program sounds
-// after a silence of a second or more), what is left must stand this far
-// above what is likely to reach the microphone.
-constexpr double kLearningShare = 2.0;
+// A microphone that hears this much more than the program's sound brings
+// it (3 dB) hears someone besides, whatever the canceller makes of it: a
+// canceller learns, with the drone, part of a voice that sings its very
+// notes (Sa over the drone's Sa), and leaves less of it than there is.
+// While the canceller learns (for a second after the program begins to
+// sound after a silence of a second or more, and for two after it plays
+// something new: a tenth of its power at frequencies it has not played
+// lately), this alone tells the musician.
+constexpr double kExcess = 2.0;
 constexpr std::size_t kLearningFrames = 100;
+constexpr double kNew = 0.1;
+constexpr std::size_t kLearningNewFrames = 200;
 // Above what the canceller usually leaves by this much (6 dB), what is left
 // is more than the drone's remains: a musician too weak to read, once it
 // lasts longer than a pluck's burst (0.3 s).
@@ -67,17 +74,22 @@ EchoGate::Verdict EchoGate::judge(const Levels &levels)
     const bool playing = m_played >= kHeardAtAll;
     if (playing) {
         if (m_quiet >= kLearningFrames)
-            m_sounding = 0;
+            m_learning = kLearningFrames;
         m_quiet = 0;
-        ++m_sounding;
+        if (levels.novelty >= kNew)
+            m_learning = std::max(m_learning, kLearningNewFrames);
+        // Learnt over stretches in which nobody was heard: the microphone
+        // then hears the program's sound alone.
         m_stretchMicrophone += levels.microphone;
         m_stretchPlayed += levels.played;
+        m_stretchHeard += m_heard ? 1 : 0;
         if (++m_stretchFrames == kStretchFrames) {
-            m_reaches = std::min(m_reaches * std::pow(kRise, kStretchFrames),
-                                 m_stretchMicrophone / m_stretchPlayed);
+            if (m_stretchHeard < kStretchFrames / 10)
+                m_reaches = m_stretchMicrophone / m_stretchPlayed;
             m_stretchMicrophone = 0.0;
             m_stretchPlayed = 0.0;
             m_stretchFrames = 0;
+            m_stretchHeard = 0;
         }
     } else {
         ++m_quiet;
@@ -89,24 +101,25 @@ EchoGate::Verdict EchoGate::judge(const Levels &levels)
         m_heard = true;
         return Verdict::Heard;
     }
-    if (m_sounding < kLearningFrames && m_quiet < kLearningFrames) {
-        m_above = 0;
-        m_heard = m_left >= kLearningShare * std::max(m_takenOut, reaching);
-        return m_heard ? Verdict::Heard : Verdict::Own;
-    }
-    if (m_takenOut < kHeardAtAll) {
+    const bool learning = m_learning > 0 && m_quiet < kLearningFrames;
+    if (learning)
+        --m_learning;
+    if (m_takenOut < kHeardAtAll && !learning) {
         m_heard = true;
         return Verdict::Heard;
     }
-    return judgeShare(m_left / m_takenOut);
-}
-
-EchoGate::Verdict EchoGate::judgeShare(double share)
-{
-    m_above = share >= (m_heard ? kStillVoice : kVoiceShare) ? m_above + 1 : 0;
+    const double share = m_takenOut > 0.0 ? m_left / m_takenOut : 0.0;
+    const bool above = m_microphone >= kExcess * reaching ||
+                       (!learning && share >= (m_heard ? kStillVoice : kVoiceShare));
+    m_above = above ? m_above + 1 : 0;
     m_heard = m_above >= kVoiceFrames || (m_heard && m_above > 0);
     if (m_heard)
         return Verdict::Heard;
+    return judgeOwn(share);
+}
+
+EchoGate::Verdict EchoGate::judgeOwn(double share)
+{
     // Nobody is singing, or too quietly to read: what the canceller leaves
     // of the program's sound alone is learnt from here.
     m_leaves = std::min(m_leaves * kRise, std::max(share, 1e-6));

@@ -8,13 +8,16 @@
 // the musician sang it. So a frame is heard as the musician's only where:
 //  - the program's sound hardly reaches the microphone (headphones): then
 //    the canceller is not needed, and the microphone is read as it is;
-//  - or what is left stands well above what the canceller took out (a voice
-//    6 dB under the drone still does), and has done so for a moment: a
-//    string's pluck can leave a burst of itself behind while the canceller
-//    catches up, which is over in a tenth of a second or so;
+//  - or the microphone hears clearly more than the program's sound brings
+//    it, or what is left stands well above what the canceller took out (a
+//    voice 6 dB under the drone still does), and has done so for a moment:
+//    a string's pluck can leave a burst of itself behind while the
+//    canceller catches up, which is over in a tenth of a second or so;
 //  - while the canceller first learns the room (as the program starts to
-//    sound after a silence), it takes out little yet: what is left must
-//    then stand above all the program's sound is likely to bring.
+//    sound after a silence), or learns frequencies the program has not
+//    played lately (a new string, a new Sa, a Play), it takes out little of
+//    them yet: what is left must then stand above all the program's sound
+//    is likely to bring.
 //
 // Where the musician is there but too weak beside the drone to be read, the
 // gate says so too: what is left then stands well above what the canceller
@@ -35,12 +38,14 @@ public:
     };
 
     // The mean squares of a frame: the microphone's, what the canceller
-    // left of it and took out of it, and what the program played.
+    // left of it and took out of it, and what the program played; and how
+    // new what it played is to the canceller (Novelty).
     struct Levels {
         double microphone;
         double left;
         double takenOut;
         double played;
+        double novelty;
     };
 
     Verdict judge(const Levels &levels);
@@ -53,24 +58,25 @@ public:
     void restart();
 
 private:
-    Verdict judgeShare(double share);
+    Verdict judgeOwn(double share);
 
     double m_microphone = 0.0; // each smoothed over a few frames
     double m_left = 0.0;
     double m_takenOut = 0.0;
     double m_played = 0.0;
     // How much of what the program plays reaches the microphone, in mean
-    // square, as the quietest stretches of a few seconds lately showed (a
-    // musician only adds to it). Until it is known, all of it is taken to.
+    // square, as the last second in which nobody was heard showed. Until it
+    // is known, all of it is taken to.
     double m_reaches = 1.0;
     double m_stretchMicrophone = 0.0;
     double m_stretchPlayed = 0.0;
     std::size_t m_stretchFrames = 0;
+    std::size_t m_stretchHeard = 0;
     bool m_negligible = false;
-    // Frames since the program began to sound after a silence, and frames
-    // of silence from it.
-    std::size_t m_sounding = 0;
+    // Frames of silence from the program, and frames to go while the
+    // canceller learns what it plays anew.
     std::size_t m_quiet = 0;
+    std::size_t m_learning = 0;
     // Frames in a row in which what was left stood above the program's
     // remains, and in which it stood above what the canceller usually leaves.
     std::size_t m_above = 0;

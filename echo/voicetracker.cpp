@@ -39,7 +39,7 @@ VoiceTracker::Frame VoiceTracker::read(std::span<const float> microphone,
     frame.level = meanSquare(microphone);
     frame.verdict = m_gate.judge({frame.level, meanSquare(m_residual),
                                   meanSquareOfDifference(microphone, m_residual),
-                                  meanSquare(played)});
+                                  meanSquare(played), m_novelty.feed(played)});
     // What the tracker reads: the microphone as it is where the program's
     // sound does not reach it (the canceller, finding nothing to take out,
     // would take a little of the voice), what the canceller left where the

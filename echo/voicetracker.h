@@ -14,6 +14,7 @@
 
 #include "echo/echocanceller.h"
 #include "echo/echogate.h"
+#include "echo/novelty.h"
 #include "pitch/tracker.h"
 
 #include <span>
@@ -45,6 +46,7 @@ public:
 private:
     EchoCanceller m_canceller;
     EchoGate m_gate;
+    Novelty m_novelty;
     pitch::Tracker m_tracker;
     std::vector<float> m_residual;
     std::vector<float> m_silence;
