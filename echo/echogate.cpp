@@ -36,6 +36,10 @@ constexpr double kExcess = 2.0;
 constexpr std::size_t kLearningFrames = 100;
 constexpr double kNew = 0.1;
 constexpr std::size_t kLearningNewFrames = 200;
+// ...and after something new, until what it leaves of the program's sound
+// has settled under this share of it for half a second.
+constexpr double kSettled = 0.03;
+constexpr std::size_t kSettledFrames = 50;
 // Above what the canceller usually leaves by this much (6 dB), what is left
 // is more than the drone's remains: a musician too weak to read, once it
 // lasts longer than a pluck's burst (0.3 s).
@@ -76,8 +80,10 @@ EchoGate::Verdict EchoGate::judge(const Levels &levels)
         if (m_quiet >= kLearningFrames)
             m_learning = kLearningFrames;
         m_quiet = 0;
-        if (levels.novelty >= kNew)
+        if (levels.novelty >= kNew) {
             m_learning = std::max(m_learning, kLearningNewFrames);
+            m_settled = 0;
+        }
         // Learnt over stretches in which nobody was heard: the microphone
         // then hears the program's sound alone.
         m_stretchMicrophone += levels.microphone;
@@ -101,14 +107,17 @@ EchoGate::Verdict EchoGate::judge(const Levels &levels)
         m_heard = true;
         return Verdict::Heard;
     }
-    const bool learning = m_learning > 0 && m_quiet < kLearningFrames;
-    if (learning)
+    const double share = m_takenOut > 0.0 ? m_left / m_takenOut : 0.0;
+    if (m_settled < kSettledFrames)
+        m_settled = share < kSettled ? m_settled + 1 : 0;
+    const bool learning =
+        (m_learning > 0 || m_settled < kSettledFrames) && m_quiet < kLearningFrames;
+    if (m_learning > 0)
         --m_learning;
     if (m_takenOut < kHeardAtAll && !learning) {
         m_heard = true;
         return Verdict::Heard;
     }
-    const double share = m_takenOut > 0.0 ? m_left / m_takenOut : 0.0;
     const bool above = m_microphone >= kExcess * reaching ||
                        (!learning && share >= (m_heard ? kStillVoice : kVoiceShare));
     m_above = above ? m_above + 1 : 0;

@@ -52,6 +52,8 @@ public:
     // Whether so little of the program's sound reaches the microphone that
     // the frame just judged is best read as the microphone heard it.
     bool echoNegligible() const { return m_negligible; }
+    // Whether someone may be singing: heard, or on the way to being heard.
+    bool maySing() const { return m_heard || m_above > 0; }
 
     // Forgets the moment (sound was lost on the way); what it knows of the
     // room it keeps.
@@ -77,6 +79,7 @@ private:
     // canceller learns what it plays anew.
     std::size_t m_quiet = 0;
     std::size_t m_learning = 0;
+    std::size_t m_settled = 0; // frames in a row in which the canceller left little
     // Frames in a row in which what was left stood above the program's
     // remains, and in which it stood above what the canceller usually leaves.
     std::size_t m_above = 0;

@@ -13,11 +13,11 @@ namespace {
 // Hz apart), every 2400 samples (a twentieth of a second).
 constexpr std::size_t kLength = 8192;
 constexpr std::size_t kEvery = 2400;
-// Power more than twice what is known at a frequency is new there. What is
+// Power more than four times what is known at a frequency is new there. What is
 // known there grows towards what is played over a second or so (the
 // canceller learns it as fast), and fades by 30 dB in two minutes.
-constexpr double kNew = 2.0;
-constexpr double kKnowing = 0.05;
+constexpr double kNew = 4.0;
+constexpr double kKnowing = 0.1;
 const double kFading = std::pow(10.0, -3.0 / (20.0 * 120.0));
 // Power under this (far below any sound played) is neither new nor known.
 constexpr double kNothing = 1e-9;

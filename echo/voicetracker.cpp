@@ -28,6 +28,7 @@ double meanSquareOfDifference(std::span<const float> a, std::span<const float> b
 VoiceTracker::VoiceTracker()
     : m_tracker(kRate)
     , m_residual(kFrame)
+    , m_voice(kFrame)
     , m_silence(kFrame, 0.0f)
 {}
 
@@ -35,11 +36,14 @@ VoiceTracker::Frame VoiceTracker::read(std::span<const float> microphone,
                                        std::span<const float> played)
 {
     m_canceller.cancel(microphone, played, m_residual);
+    m_room.cancel(microphone, played, m_voice);
     Frame frame;
     frame.level = meanSquare(microphone);
     frame.verdict = m_gate.judge({frame.level, meanSquare(m_residual),
                                   meanSquareOfDifference(microphone, m_residual),
                                   meanSquare(played), m_novelty.feed(played)});
+    // The room's own canceller learns only while nobody may be singing.
+    m_room.learn(m_gate.maySing() ? 0.0 : 1.0);
     // What the tracker reads: the microphone as it is where the program's
     // sound does not reach it (the canceller, finding nothing to take out,
     // would take a little of the voice), what the canceller left where the
@@ -49,7 +53,7 @@ VoiceTracker::Frame VoiceTracker::read(std::span<const float> microphone,
     if (m_gate.echoNegligible())
         heard = microphone;
     else if (frame.verdict == EchoGate::Verdict::Heard)
-        heard = m_residual;
+        heard = m_voice;
     // The tracker reads once a hundredth of a second, as a frame lasts.
     m_tracker.feed(heard, [&frame](const pitch::Reading &reading) { frame.reading = reading; });
     return frame;

@@ -15,6 +15,7 @@
 #include "echo/echocanceller.h"
 #include "echo/echogate.h"
 #include "echo/novelty.h"
+#include "echo/roomcanceller.h"
 #include "pitch/tracker.h"
 
 #include <span>
@@ -45,10 +46,12 @@ public:
 
 private:
     EchoCanceller m_canceller;
+    RoomCanceller m_room;
     EchoGate m_gate;
     Novelty m_novelty;
     pitch::Tracker m_tracker;
     std::vector<float> m_residual;
+    std::vector<float> m_voice;
     std::vector<float> m_silence;
 };
 
