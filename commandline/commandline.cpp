@@ -3,6 +3,8 @@
 
 #include "commandline/commandlineanswers.h"
 #include "commandline/displayopening.h"
+#include "commandline/listening.h"
+#include "sa/pitch.h"
 #include "sa/sasettings.h"
 #include "veltrane_config.h"
 
@@ -19,9 +21,24 @@ void describeOptions(QCommandLineParser &parser)
         QStringLiteral("A cents calculator for musicians. With no ratio it opens its window: "
                        "type a frequency ratio such as 5/4 or 3/2*4/3 and press Enter.\n"
                        "With ratios it prints, for each, its cents and what the window's "
-                       "words say of it, and needs no display: veltrane 3/2 4/3"));
+                       "words say of it, and needs no display: veltrane 3/2 4/3\n"
+                       "With --listen it reads the pitch of a recording as the Practice window "
+                       "hears it, and prints its readout over time: veltrane --listen take.flac"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("listen"),
+        QStringLiteral("Reads the pitch of a recording (WAV, FLAC, Ogg, MP3) and prints the "
+                       "readout over time, one line for each change: the time, Hz, cents from "
+                       "Sa, the swara and its offset, or \u2014 for nothing pitched."),
+        QStringLiteral("file")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("csv"), QStringLiteral("With --listen: prints CSV for a spreadsheet.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("sa"),
+        QStringLiteral("With --listen: counts cents from this Sa, 20 to 2000 Hz, instead of "
+                       "yours."),
+        QStringLiteral("hz")));
     parser.addPositionalArgument(
         QStringLiteral("ratio"),
         QStringLiteral("A frequency ratio, read as the entry box reads it (put -- before one "
@@ -35,7 +52,9 @@ QString helpText(const QCommandLineParser &parser)
 {
     QString text = parser.helpText();
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
-    return QStringLiteral("Usage: veltrane [options] [ratio...]") + text.mid(lineEnd);
+    return QStringLiteral("Usage: veltrane [options] [ratio...]\n"
+                          "       veltrane --listen FILE [--csv] [--sa HZ]") +
+           text.mid(lineEnd);
 }
 
 void print(std::FILE *stream, const QString &text)
@@ -56,9 +75,32 @@ int printAnswers(const QStringList &ratios)
 
 int usageError(const QString &error)
 {
-    print(stderr, QStringLiteral("veltrane: %1\nUsage: veltrane [--help] [--version] [ratio...]\n")
+    print(stderr, QStringLiteral("veltrane: %1\nUsage: veltrane [--help] [--version] [ratio...]\n"
+                                 "       veltrane --listen FILE [--csv] [--sa HZ]\n")
                       .arg(error));
     return 2;
+}
+
+// A recording's readout, from the user's Sa or the one given.
+int listen(const QCommandLineParser &parser)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("--listen takes one recording and no ratios"));
+    double saHz = 0.0;
+    if (parser.isSet(QStringLiteral("sa"))) {
+        bool number = false;
+        saHz = parser.value(QStringLiteral("sa")).toDouble(&number);
+        if (!number || !(saHz >= sa::kLowest && saHz <= sa::kHighest))
+            return usageError(QStringLiteral("--sa %1: Sa is a frequency from 20 to 2000 Hz")
+                                  .arg(parser.value(QStringLiteral("sa"))));
+    } else {
+        const SaSettings settings = SaSettings::load();
+        if (!settings.notice.isEmpty())
+            print(stderr, QStringLiteral("veltrane: %1\n").arg(settings.notice));
+        saHz = settings.frequency;
+    }
+    return listenTo(parser.value(QStringLiteral("listen")), saHz,
+                    parser.isSet(QStringLiteral("csv")));
 }
 
 // What a parsed command line asks that needs no window, done.
@@ -72,6 +114,10 @@ std::optional<int> withoutWindow(const QCommandLineParser &parser)
         print(stdout, QStringLiteral("Veltrane %1\n").arg(QStringLiteral(VELTRANE_VERSION)));
         return 0;
     }
+    if (parser.isSet(QStringLiteral("listen")))
+        return listen(parser);
+    if (parser.isSet(QStringLiteral("csv")) || parser.isSet(QStringLiteral("sa")))
+        return usageError(QStringLiteral("--csv and --sa go with --listen FILE"));
     if (!parser.positionalArguments().isEmpty())
         return printAnswers(parser.positionalArguments());
     return std::nullopt;

@@ -5,10 +5,11 @@
 
 #include <optional>
 
-// The program's command line. --help, --version and ratios to answer print
-// and exit, as a Debian program's do, and need no display; with none of them
-// the window opens. Each call gives the exit status where the command line
-// has been dealt with, none where the window is wanted.
+// The program's command line. --help, --version, ratios to answer and a
+// recording to listen to (--listen) print and exit, as a Debian program's do,
+// and need no display; with none of them the window opens. Each call gives
+// the exit status where the command line has been dealt with, none where the
+// window is wanted.
 class CommandLine
 {
 public:

@@ -33,8 +33,10 @@ public:
 
     std::size_t window() const { return m_window; }
 
-    // The period of `stretch` (window() samples).
-    Period find(std::span<const double> stretch);
+    // The period of `stretch` (window() samples, or fewer where less of a
+    // sound is to be looked at: periods up to half its length are found);
+    // `held` is the period of the note heard so far, if any.
+    Period find(std::span<const double> stretch, double held = 0.0);
 
 private:
     std::size_t m_window;

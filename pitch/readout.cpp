@@ -14,6 +14,7 @@ void Readout::add(const Reading &reading)
     if (reading.pitched) {
         m_pitchedAt = m_soundTime;
         m_pitched = reading.steady;
+        m_moving = reading.moving;
     }
 }
 

@@ -22,6 +22,7 @@ constexpr double kSureAtOnce = 0.9;
 // How alike the refiner's two frames must be: noise and breath fall far
 // below it, a sung tone with a drone 12 dB under it stays above.
 constexpr double kFramesAlike = 0.8;
+constexpr double kVouchedFramesAlike = 0.6;
 // Further from the note than this, the first look has found another note.
 constexpr double kOtherNote = 50.0;
 // A refined period further than this from its guess is a false match.
@@ -44,7 +45,7 @@ constexpr std::size_t kFrameStep = 64;
 // less than half a period out over them.
 constexpr std::size_t kMostPeriods = 32;
 // The readout averages this much of a note.
-constexpr double kAverageSpan = 0.5;
+constexpr double kAverageSpan = 1.0;
 // The DC blocker's corner: far below any pitch read, so that it shifts no
 // phase between frames a few periods apart.
 constexpr double kDcCorner = 20.0;
@@ -71,7 +72,7 @@ Tracker::Tracker(double sampleRate)
     , m_silence(kSilence)
     , m_dcPole(1.0 - 2.0 * std::numbers::pi * kDcCorner / sampleRate)
     , m_finder(powerOfTwoFrom(static_cast<std::size_t>(2.0 * sampleRate / kLowest) + 4),
-               sampleRate / kHighest, sampleRate / kLowest)
+               sampleRate / (kHighest * std::exp2(kBeyondRange / 1200.0)), sampleRate / kLowest)
     , m_refiner(static_cast<std::size_t>(std::ceil(kFramePeriods * sampleRate / kLowest)),
                 sampleRate / kLowest)
     , m_average(static_cast<std::size_t>(kAverageSpan * kReadingsPerSecond) + 2, kAverageSpan)
@@ -131,6 +132,12 @@ bool Tracker::take(float sample)
     return true;
 }
 
+std::size_t Tracker::heardSince(std::uint64_t from) const
+{
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>(m_fed - std::min(from, m_fed), m_finder.window()));
+}
+
 std::span<const double> Tracker::lastSamples(std::size_t count) const
 {
     assert(count <= m_filled);
@@ -169,14 +176,17 @@ std::uint64_t Tracker::onset(double period) const
     return m_fed - m_inBlock - (back - 1) * m_block;
 }
 
-void Tracker::endNote()
+void Tracker::endNote(bool silence)
 {
     m_inNote = false;
     m_unsure = false;
     m_confirming = false;
     m_misses = 0;
     m_otherNote = 0;
-    m_average.clear();
+    if (silence)
+        m_average.clear();
+    else
+        m_average.nextNote();
 }
 
 Reading Tracker::read()
@@ -198,18 +208,35 @@ Reading Tracker::read()
         return reading;
     }
 
-    const Period coarse = m_finder.find(lastSamples(window));
+    // A note's first look while the window still holds the silence before
+    // it: that silence would weaken the match at long lags more than at
+    // short ones, and a weak fundamental's half period would win. Only the
+    // sound since its onset is looked at.
+    Period coarse = m_inNote ? m_finder.find(lastSamples(heardSince(m_heardFrom)), m_period)
+                             : m_finder.find(lastSamples(window));
+    if (!m_inNote && coarse.samples > 0.0) {
+        const std::uint64_t from = onset(coarse.samples);
+        if (heardSince(from) < window)
+            coarse = m_finder.find(lastSamples(heardSince(from)));
+    }
     reading.clarity = coarse.clarity;
     const bool startsNote = coarse.samples > 0.0 && coarse.clarity >= kStartNote;
     if (!m_inNote) {
         if (!startsNote)
             return reading;
+        // The window may still hold the end of a sound that has stopped,
+        // with nothing after it: no note starts there.
+        const auto blocks =
+            static_cast<std::size_t>(std::ceil(coarse.samples / static_cast<double>(m_block))) + 1;
+        if (recentEnergy(blocks) < 0.1 * recentEnergy(4 * blocks))
+            return reading;
         m_inNote = true;
         m_period = coarse.samples;
         m_noteStart = onset(coarse.samples);
+        m_heardFrom = m_noteStart;
         m_misses = 0;
         m_otherNote = 0;
-        m_average.clear();
+        m_average.nextNote();
     } else if (startsNote && std::abs(cents(m_period / coarse.samples)) > kOtherNote) {
         // Another note, once two looks agree: a single look can catch the
         // slide between two notes.
@@ -220,7 +247,7 @@ Reading Tracker::read()
             m_noteStart = std::max(onset(coarse.samples), m_fed - window / 2);
             m_otherNote = 0;
             m_misses = 0;
-            m_average.clear();
+            m_average.nextNote();
         }
     } else {
         m_otherNote = 0;
@@ -239,7 +266,7 @@ Reading Tracker::read()
         std::min(available, std::max(static_cast<double>(m_targetSpan),
                                      static_cast<double>(frame) + std::ceil(m_period) + 2.0));
     const double room = span - static_cast<double>(frame) - 2.0;
-    const std::size_t periods =
+    std::size_t periods =
         room >= m_period ? std::min(kMostPeriods, static_cast<std::size_t>(room / m_period)) : 0;
     if (periods == 0) {
         // Too little of the note yet for the refiner: the first look's
@@ -254,23 +281,36 @@ Reading Tracker::read()
         return reading;
     }
 
-    const auto lag = static_cast<std::size_t>(std::lround(static_cast<double>(periods) * m_period));
-    const Refined refined =
-        m_refiner.refine(lastSamples(frame + lag + 1), m_period, frame, periods);
+    auto lag = static_cast<std::size_t>(std::lround(static_cast<double>(periods) * m_period));
+    Refined refined = m_refiner.refine(lastSamples(frame + lag + 1), m_period, frame, periods);
+    // A wide vibrato moves the pitch so far over the many periods between
+    // the frames that, on part of each cycle, they no longer match, the less
+    // the more harmonics a sound has (a bowed string's). Where the first
+    // look is sure of the note, frames a third as far apart are read, and
+    // they need match only as well as a bowed vibrato's do: the first look
+    // vouches for them.
+    double alike = kFramesAlike;
+    if ((refined.samples <= 0.0 || refined.clarity < kFramesAlike) && startsNote &&
+        coarse.clarity >= kSureAtOnce && periods >= 3) {
+        periods /= 3;
+        lag = static_cast<std::size_t>(std::lround(static_cast<double>(periods) * m_period));
+        refined = m_refiner.refine(lastSamples(frame + lag + 1), m_period, frame, periods);
+        alike = kVouchedFramesAlike;
+    }
     // Frames astride a stretch of sound lost on its way match too, but a
     // fraction of a period off over their many periods: the first look, over
     // the last few periods, must agree with the refined period, to within
     // what a voice moves between the two looks' middles.
     const bool vouched =
         !startsNote || std::abs(cents(refined.samples / coarse.samples)) <= kLooksAgree;
-    if (refined.samples <= 0.0 || refined.clarity < kFramesAlike ||
+    if (refined.samples <= 0.0 || refined.clarity < alike ||
         std::abs(cents(refined.samples / m_period)) > kRefinedAway || !vouched) {
         // The sound broke off or changed: the frames start again from here,
         // as at an onset, so that they soon lie after the break.
         m_noteStart = std::max(m_noteStart, m_fed - m_hop);
         m_unsure = true;
         if (++m_misses > kMissesAllowed)
-            endNote();
+            endNote(false);
         return reading;
     }
     m_misses = 0;
@@ -290,12 +330,19 @@ Reading Tracker::read()
     reading.pitched = true;
     reading.clarity = refined.clarity;
     reading.frequency = m_rate / refined.samples;
-    // A reading's variance falls as its frame lengthens and as the square of
-    // the lag between the frames.
-    const auto spread = static_cast<double>(lag);
-    m_average.add(reading.time, cents(reading.frequency),
-                  static_cast<double>(frame) * spread * spread);
-    reading.steady = std::exp2(m_average.cents() / 1200.0);
+    // Readings count the same in the note's average, whatever frames they
+    // took: counting the more exact ones more would count more of the parts
+    // of a vibrato's cycle where the frames matched over more periods. Only
+    // the first readings of a note, whose frames the note so far cut short,
+    // count less: a reading's variance falls as its frames lengthen and as
+    // the square of the lag between them, as the cube of their span.
+    const double full = std::max(static_cast<double>(m_targetSpan),
+                                 static_cast<double>(frame) + std::ceil(m_period) + 2.0);
+    m_average.add(reading.time, cents(reading.frequency), std::pow(span / full, 3.0));
+    // While the pitch moves, the readout shows it as it is now: an average
+    // would trail it.
+    reading.moving = m_average.moving();
+    reading.steady = reading.moving ? reading.frequency : std::exp2(m_average.cents() / 1200.0);
     return reading;
 }
 

@@ -9,11 +9,13 @@
 // period, and keeps out of the octaves above and below; then two frames a
 // whole number of periods apart (PeriodRefiner) give the period to hundredths
 // of a cent. A reading follows the pitch as it moves (a vibrato, a glide);
-// its steady value is the note's average (NoteAverage), for the readout.
+// its steady value is the note's average (NoteAverage), for the readout,
+// and while the pitch glides or runs from note to note, the pitch now, said
+// to be moving.
 //
 // The tracker allocates everything when it is made: feeding it allocates
 // nothing, takes no lock and does no I/O, so that it can run on the thread
-// that drains the microphone, and costs about 1 % of one core.
+// that drains the microphone, and costs 1 to 3 % of one core.
 
 #include "pitch/noteaverage.h"
 #include "pitch/periodfinder.h"
@@ -26,10 +28,12 @@
 
 namespace pitch {
 
-// The pitches read: a low bass to the top of a soprano and of most
-// instruments' middle registers, with room for a vibrato at either end.
+// The pitches read: a bass voice's lowest and a cello's C2 to the top of a
+// bansuri's and a violin's upper register. A vibrato may take a pitch at
+// either end half a semitone beyond; a pitch further out is not read at all.
 inline constexpr double kLowest = 50.0;
-inline constexpr double kHighest = 1600.0;
+inline constexpr double kHighest = 2500.0;
+inline constexpr double kBeyondRange = 50.0; // cents
 
 inline constexpr int kReadingsPerSecond = 100;
 
@@ -39,6 +43,7 @@ struct Reading {
     double frequency = 0.0; // Hz, as the pitch is now: for a trace; 0 when unpitched
     double steady = 0.0;    // Hz, the note held so far, averaged: for a readout
     double clarity = 0.0;   // how periodic the sound is, 0 to 1
+    bool moving = false;    // the pitch glides or runs: steady is the pitch now, not a note held
 };
 
 class Tracker
@@ -71,8 +76,12 @@ private:
     // a time, so that a low tone's own waveform does not look like its start.
     std::uint64_t onset(double period) const;
     double recentEnergy(std::size_t blocks) const;
+    // Samples fed since `from`, up to the first look's window.
+    std::size_t heardSince(std::uint64_t from) const;
     std::span<const double> lastSamples(std::size_t count) const;
-    void endNote();
+    // Ends the note heard: at a silence, or where the sound goes on but its
+    // note could no longer be read (a run of notes may go on).
+    void endNote(bool silence = true);
 
     double m_rate;
     std::size_t m_hop;
@@ -105,6 +114,7 @@ private:
     // the readings in a row that missed it or said another note.
     bool m_inNote = false;
     std::uint64_t m_noteStart = 0;
+    std::uint64_t m_heardFrom = 0; // where the sound of the note began
     double m_period = 0.0;
     int m_misses = 0;
     int m_otherNote = 0;

@@ -435,6 +435,13 @@ void PracticeWindow::showPitch(double frequency)
         showFigure(m_fromTargetLabel,
                    QString::fromStdString(practice::fromTargetWords(
                        practice::fromTarget(cents, *m_target), m_targetName.toStdString())));
+    // A pitch that moves (a meend, a taan) is no note held: its figures are
+    // dimmed, and a screen reader hears that it moves.
+    const bool moving = m_readout.moving();
+    for (QLabel *label : {m_heardLabel, m_swaraLabel, m_shrutiLabel, m_hertzLabel})
+        label->setForegroundRole(moving ? QPalette::PlaceholderText : QPalette::WindowText);
+    m_heardLabel->setAccessibleDescription(moving ? tr("%1, moving").arg(m_heardLabel->text())
+                                                  : m_heardLabel->text());
 }
 
 void PracticeWindow::showNothing()

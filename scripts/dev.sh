@@ -4,8 +4,8 @@
 #   bash scripts/dev.sh test   runs every test: the everyday build, clang-tidy
 #                              on its sources, the sanitizer build and a bounded
 #                              fuzz run
-#   bash scripts/dev.sh bench [calc|synth|pitch|keys|startup|sound|practice]
-#                              runs the benchmarks (all seven by default)
+#   bash scripts/dev.sh bench [calc|synth|pitch|instruments|keys|startup|sound|practice]
+#                              runs the benchmarks (all eight by default)
 #   bash scripts/dev.sh bench drone [MINUTES]
 #                              what the drone costs, its key-to-sound
 #                              latency, and MINUTES (10) of it on a busy
@@ -14,11 +14,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev qt6-wayland libgtest-dev libgmock-dev
+build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev libsndfile1-dev qt6-wayland libgtest-dev libgmock-dev
     libbenchmark-dev fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-noto-core)
 test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
-    gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber python3-numpy)
+    gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber python3-numpy
+    praat aubio-tools fluidsynth fluid-soundfont-gm)
 jobs=$(nproc 2> /dev/null || echo 2)
 
 install_missing() {
@@ -94,6 +95,7 @@ bench)
     case "${2:-all}" in calc | all) build/bench/calc_bench ;; esac
     case "${2:-all}" in synth | all) build/bench/synth_bench ;; esac
     case "${2:-all}" in pitch | all) build/bench/pitch_bench ;; esac
+    case "${2:-all}" in instruments | all) bash bench/real_instruments.sh ;; esac
     case "${2:-all}" in keys | all) QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench ;; esac
     case "${2:-all}" in startup | all) bash bench/startup.sh 20 ;; esac
     case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
@@ -105,7 +107,7 @@ bench)
     fi
     ;;
 *)
-    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|keys|startup|sound|practice|drone [MINUTES]]" >&2
+    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|instruments|keys|startup|sound|practice|drone [MINUTES]]" >&2
     exit 2
     ;;
 esac

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program's command line, as a Debian user meets it, with no display:
 # --help and --version print and exit 0; ratios print their answers and the
-# words on them (exit 1 where one has none); an unknown option is an error,
-# with a short usage line and exit status 2; the window alone needs a
-# desktop, and says so in one line.
-#   options.sh PROGRAM VERSION
+# words on them (exit 1 where one has none); --listen prints a recording's
+# readout, from each format it reads; an unknown option is an error, with a
+# short usage line and exit status 2; the window alone needs a desktop, and
+# says so in one line.
+#   options.sh PROGRAM VERSION WRITERECORDINGS
 set -uo pipefail
-program=$1 version=$2
+program=$1 version=$2 writer=$3
 failed=0
 # Sa from a settings folder of the test's own: middle C, as none is stored.
 XDG_CONFIG_HOME=$(mktemp -d)
@@ -31,6 +32,7 @@ check "-v" 0 "Veltrane $version" env -u DISPLAY -u WAYLAND_DISPLAY "$program" -v
 check "--help with no display" 0 "--version" env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help
 check "--help names the program" 0 "Usage: veltrane [options] [ratio...]" "${nodisplay[@]}" "$program" --help
 check "--help tells the answers" 0 "veltrane 3/2 4/3" "${nodisplay[@]}" "$program" --help
+check "--help tells --listen" 0 "--listen <file>" "${nodisplay[@]}" "$program" --help
 check "an unknown option" 2 "Usage: veltrane [--help] [--version]" env QT_QPA_PLATFORM=offscreen "$program" --bogus
 check "an unknown option with no display" 2 "Unknown option 'bogus'" "${nodisplay[@]}" "$program" --bogus
 
@@ -51,6 +53,60 @@ if "${nodisplay[@]}" "$program" 3/2 | grep -q "Ctrl+"; then
     echo "FAIL: the answers speak of keys"
     failed=1
 fi
+
+# A recording: 0.3 s of silence, Pa from Sa C#3 for 1.2 s, then silence,
+# in each format. Its lines: nothing, then Pa held, then nothing again.
+recordings=$XDG_CONFIG_HOME/recordings
+mkdir -p "$recordings"
+"$writer" "$recordings" || { echo "FAIL: the recordings could not be written"; exit 1; }
+for kind in wav flac ogg mp3; do
+    check "--listen reads $kind" 0 "Hz  +702.0 cents  Pa +0.0" \
+        "${nodisplay[@]}" "$program" --listen "$recordings/tone.$kind" --sa 138.5913
+    output=$("${nodisplay[@]}" "$program" --listen "$recordings/tone.$kind" --sa 138.5913)
+    # Silence, Pa from within a tenth of a second of its onset, and silence
+    # again; every pitched line reads Pa within a cent (as the readout
+    # settles, or as a lossy format leaves it), none moving.
+    if ! awk -v kind="$kind" '
+        { time = $1 + 0 }
+        $3 == "—" { if (time > 0.4 && time < 1.5) { print kind ": nothing at " time; bad = 1 }
+                          if (time > 1.6) ended = 1; next }
+        { if (time < 0.3 || time > 1.6) { print kind ": a pitch at " time; bad = 1 }
+          if (time < 0.4) early = 1
+          cents = $5; sub(/−/, "-", cents)
+          if (cents < 701 || cents > 703 || /moving/) { print kind ": " $0; bad = 1 } }
+        END { if (!early || !ended) { print kind ": not read from its onset to its end"; bad = 1 }
+              exit bad }' <<< "$output"; then
+        echo "FAIL: --listen $kind, output:"
+        echo "$output"
+        failed=1
+    fi
+done
+check "--listen from the user's Sa" 0 "207.89 Hz  −398.1 cents  Mandra Komal Dha +9.7" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav"
+check "--listen --csv" 0 "seconds,hertz,cents,swara,offset,moving" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.flac" --csv --sa 138.5913
+check "a CSV row" 0 ",207.887,701.9" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.flac" --csv --sa 138.5913
+check "a CSV row for nothing heard" 0 ",,,,," \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.flac" --csv --sa 138.5913
+echo "not a recording" > "$recordings/text.wav"
+check "--listen a file that is no recording" 1 "text.wav: Format not recognised" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/text.wav"
+check "--listen a missing file" 1 "missing.flac: System error : No such file or directory" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/missing.flac"
+head -c 200000 "$recordings/tone.wav" > "$recordings/cut.wav"
+check "--listen a recording cut short" 0 "Pa" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/cut.wav" --sa 138.5913
+check "--sa out of range" 2 "--sa 5: Sa is a frequency from 20 to 2000 Hz" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" --sa 5
+check "--sa that is no number" 2 "--sa abc: Sa is a frequency" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" --sa abc
+check "--csv without --listen" 2 "--csv and --sa go with --listen FILE" \
+    "${nodisplay[@]}" "$program" --csv
+check "--listen with a ratio" 2 "--listen takes one recording and no ratios" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" 3/2
+check "--listen without a file" 2 "Missing value after '--listen'" \
+    "${nodisplay[@]}" "$program" --listen
 
 # The window with no display: one line that says so, never Qt's abort.
 one_line() { # WHAT TEXT COMMAND...

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ pitch::Reading reading(const Step &step)
 std::vector<Step> run(double from, int count, double hz)
 {
     std::vector<Step> steps;
+    steps.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         steps.push_back({from + 0.01 * i, hz});
     return steps;
@@ -49,7 +51,8 @@ std::vector<Step> join(std::initializer_list<std::vector<Step>> parts)
 }
 
 class ReadoutShows : public testing::TestWithParam<ReadoutCase>
-{};
+{
+};
 
 TEST_P(ReadoutShows, TheNoteHeldOrNothing)
 {
@@ -83,6 +86,27 @@ std::vector<ReadoutCase> readoutCases()
 std::string caseName(const testing::TestParamInfo<ReadoutCase> &info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Readings, ReadoutShows, testing::ValuesIn(readoutCases()), caseName);
+
+// A moving pitch is told as moving for as long as it is shown, and no
+// longer: a held note after it is not, nor is nothing.
+TEST(Readout, TellsAPitchMoving)
+{
+    pitch::Readout readout;
+    pitch::Reading r = reading({0.01, 220.0});
+    r.moving = true;
+    readout.add(r);
+    EXPECT_TRUE(readout.moving());
+    for (const Step &step : run(0.02, 14, 0.0))
+        readout.add(reading(step));
+    EXPECT_TRUE(readout.moving()) << "within the hold";
+    readout.add(reading({0.16, 0.0}));
+    readout.add(reading({0.17, 0.0}));
+    EXPECT_EQ(readout.note(), std::nullopt);
+    EXPECT_FALSE(readout.moving());
+    readout.add(r);
+    readout.add(reading({0.19, 233.0}));
+    EXPECT_FALSE(readout.moving());
+}
 
 TEST(Readout, SoundTimeNeverGoesBack)
 {

@@ -5,6 +5,7 @@
 // benchmark: harmonic tones (steady, with vibrato, with a weak fundamental),
 // white noise at a stated level, and a breath.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -43,6 +44,15 @@ inline Pitch vibrato(double centre, double depth, double rate)
 {
     return [=](double t) {
         return centre * std::exp2(depth * std::sin(2 * std::numbers::pi * rate * t) / 1200.0);
+    };
+}
+
+// A glide (a meend) of `cents` over `seconds`, starting `at` seconds in,
+// from `from` Hz; even in cents, as a voice slides.
+inline Pitch glide(double from, double cents, double at, double seconds)
+{
+    return [=](double t) {
+        return from * std::exp2(cents * std::clamp((t - at) / seconds, 0.0, 1.0) / 1200.0);
     };
 }
 
@@ -87,6 +97,22 @@ inline std::vector<float> tone(const Pitch &pitch, const Harmonics &harmonics, d
         turned -= std::floor(turned);
     }
     return out;
+}
+
+// A plucked string's sound from a tone: a click as the plectrum leaves it,
+// then a decay by 60 dB over `decay` seconds.
+inline void pluck(std::vector<float> &samples, int rate, double decay, unsigned seed = 5)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> click(0.0, 0.3);
+    const auto clickLength = static_cast<std::size_t>(0.004 * rate);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double s = static_cast<double>(samples[i]) * std::pow(10.0, -3.0 * t / decay);
+        if (i < clickLength)
+            s += click(random) * (1.0 - static_cast<double>(i) / static_cast<double>(clickLength));
+        samples[i] = static_cast<float>(s);
+    }
 }
 
 inline double rmsOf(const std::vector<float> &samples)

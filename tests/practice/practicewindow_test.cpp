@@ -174,7 +174,10 @@ void TestPracticeWindow::readsTheToneFromSaAndFromTheTarget()
     m_microphone->frequency = kSa * 1.5;
     window->show();
     QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
-    QCOMPARE(textOf(*window, "fromTarget"), QStringLiteral("+0.0 cents from 3/2"));
+    // The note's first hundredths of a second read within a tenth of a cent;
+    // a few more, within the figures' last digit.
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"), QStringLiteral("+0.0 cents from 3/2"),
+                              1000);
     QCOMPARE(textOf(*window, "swaraHeard"), QStringLiteral("Pa +0.0"));
     QCOMPARE(textOf(*window, "shrutiHeard"), QStringLiteral("shruti 14 of 22, 3/2"));
     QCOMPARE(textOf(*window, "frequencyHeard"), QStringLiteral("207.89 Hz"));
