@@ -15,39 +15,50 @@ constexpr double kHeardAtAll = 1e-7;
 // The program's sound is negligible at the microphone where what reaches it
 // lies this far (40 dB) under what the microphone hears, or under silence.
 constexpr double kNegligible = 1e-4;
-// What is left is the musician's where it is at least this share of what
-// was taken out (-10 dB): a voice 6 dB under the drone passes, what a
-// canceller leaves of the drone alone (-20 dB and less, once it has learnt
-// the room) does not...
-constexpr double kVoiceShare = 0.1;
-// ...and once heard, while it stays above this share...
-constexpr double kStillVoice = 0.07;
-// ...for this many frames in a row (0.15 s): a pluck's burst is over sooner.
+// What is left is the musician's where it is at least this share of the
+// echo (-7 dB), and this far (8 dB) above what the canceller usually
+// leaves of the program's sound: a voice 6 dB under the drone passes, what
+// the canceller leaves of a pluck's attack (-8 dB at its strongest, for a
+// few hundredths of a second) does not...
+constexpr double kVoiceShare = 0.4;
+constexpr double kClear = 6.3;
+// ...for this many frames in a row (0.15 s): a pluck's burst is over sooner;
+// and once heard, while it stays above a tenth of the echo (-10 dB) and
+// 5 dB above the usual.
 constexpr std::size_t kVoiceFrames = 15;
+constexpr double kStillShare = 0.15;
+constexpr double kStillClear = 3.2;
+// Above a thirtieth of the echo (-15 dB) and 5 dB above what the canceller
+// usually leaves, but not clearly, what is left is more than the drone's
+// remains: a musician too weak to read, once it lasts longer than a pluck's
+// burst (0.3 s). The room's canceller does not learn from it.
+constexpr double kSomeoneShare = 0.03;
+constexpr double kAboveRemains = 3.2;
+constexpr std::size_t kDrownedFrames = 20;
 // A microphone that hears this much more than the program's sound brings
-// it (3 dB) hears someone besides, whatever the canceller makes of it: a
-// canceller learns, with the drone, part of a voice that sings its very
-// notes (Sa over the drone's Sa), and leaves less of it than there is.
-// While the canceller learns (for a second after the program begins to
-// sound after a silence of a second or more, and for two after it plays
-// something new: a tenth of its power at frequencies it has not played
-// lately), this alone tells the musician.
-constexpr double kExcess = 2.0;
+// it (3 dB) hears someone besides. While the canceller learns (for a second
+// after the program begins to sound after a silence of a second or more,
+// and for two after it plays something new: a tenth of its power at
+// frequencies it has not played lately), what it leaves of the new sound is
+// no voice unless this says so too.
+constexpr double kExcess = 1.6;
 constexpr std::size_t kLearningFrames = 100;
 constexpr double kNew = 0.1;
 constexpr std::size_t kLearningNewFrames = 200;
-// ...and after something new, until what it leaves of the program's sound
-// has settled under this share of it for half a second.
-constexpr double kSettled = 0.03;
-constexpr std::size_t kSettledFrames = 50;
-// Above what the canceller usually leaves by this much (6 dB), what is left
-// is more than the drone's remains: a musician too weak to read, once it
-// lasts longer than a pluck's burst (0.3 s).
-constexpr double kAboveRemains = 4.0;
-constexpr std::size_t kDrownedFrames = 30;
+// The room's canceller learns once nobody may have been there for this
+// many frames (50 ms).
+constexpr std::size_t kQuietBeforeLearning = 5;
+// The room's canceller is taken to be wrong where it leaves this many times
+// (12 dB) more than the always-learning one for a second in a row: nobody
+// sings that long in a way that one takes out and the other does not.
+constexpr double kStale = 16.0;
+constexpr std::size_t kStaleFrames = 5;
 // Smoothing over about four frames (40 ms), as long as the pitch tracker
 // looks at for a reading of a middle voice.
 constexpr double kSmoothing = 0.25;
+// Whether the microphone hears more than the program's sound brings it is
+// judged over about twenty frames (0.2 s), long enough for the room's echoes.
+constexpr double kSlowSmoothing = 0.05;
 // How fast the usual remains, and what reaches the microphone, may rise:
 // tenfold in about five seconds, so that a room that changes (the laptop
 // moved, headphones taken off) is learnt.
@@ -65,7 +76,27 @@ void EchoGate::restart()
     m_takenOut = 0.0;
     m_above = 0;
     m_aboveRemains = 0;
+    m_sinceVoice = 0;
+    m_stale = 0;
     m_heard = false;
+    m_maybeVoice = false;
+}
+
+void EchoGate::learnReach(const Levels &levels)
+{
+    // Learnt over stretches in which nobody was heard: the microphone then
+    // hears the program's sound alone.
+    m_stretchMicrophone += levels.microphone;
+    m_stretchPlayed += levels.played;
+    m_stretchHeard += (m_heard || m_maybeVoice) && levels.microphone >= kHeardAtAll ? 1 : 0;
+    if (++m_stretchFrames == kStretchFrames) {
+        if (m_stretchHeard < kStretchFrames / 5 && m_stretchPlayed > 0.0)
+            m_reaches = m_stretchMicrophone / m_stretchPlayed;
+        m_stretchMicrophone = 0.0;
+        m_stretchPlayed = 0.0;
+        m_stretchFrames = 0;
+        m_stretchHeard = 0;
+    }
 }
 
 EchoGate::Verdict EchoGate::judge(const Levels &levels)
@@ -74,66 +105,70 @@ EchoGate::Verdict EchoGate::judge(const Levels &levels)
     m_left += kSmoothing * (levels.left - m_left);
     m_takenOut += kSmoothing * (levels.takenOut - m_takenOut);
     m_played += kSmoothing * (levels.played - m_played);
+    m_cleanShare += kSmoothing * (levels.cleanShare - m_cleanShare);
+    m_slowMicrophone += kSlowSmoothing * (levels.microphone - m_slowMicrophone);
+    m_slowReaching += kSlowSmoothing * (m_reaches * levels.played - m_slowReaching);
 
     const bool playing = m_played >= kHeardAtAll;
     if (playing) {
         if (m_quiet >= kLearningFrames)
             m_learning = kLearningFrames;
         m_quiet = 0;
-        if (levels.novelty >= kNew) {
+        if (levels.novelty >= kNew)
             m_learning = std::max(m_learning, kLearningNewFrames);
-            m_settled = 0;
-        }
-        // Learnt over stretches in which nobody was heard: the microphone
-        // then hears the program's sound alone.
-        m_stretchMicrophone += levels.microphone;
-        m_stretchPlayed += levels.played;
-        m_stretchHeard += m_heard ? 1 : 0;
-        if (++m_stretchFrames == kStretchFrames) {
-            if (m_stretchHeard < kStretchFrames / 10)
-                m_reaches = m_stretchMicrophone / m_stretchPlayed;
-            m_stretchMicrophone = 0.0;
-            m_stretchPlayed = 0.0;
-            m_stretchFrames = 0;
-            m_stretchHeard = 0;
-        }
+        learnReach(levels);
     } else {
         ++m_quiet;
     }
+    const bool learning = m_learning > 0;
+    if (m_learning > 0)
+        --m_learning;
+
     const double reaching = m_reaches * m_played;
     m_negligible = reaching < std::max(kHeardAtAll, kNegligible * m_microphone);
     if (m_negligible) {
+        // The voice alone: nothing for the room's canceller to learn.
         m_above = 0;
         m_heard = true;
+        m_mayLearn = false;
         return Verdict::Heard;
     }
-    const double share = m_takenOut > 0.0 ? m_left / m_takenOut : 0.0;
-    if (m_settled < kSettledFrames)
-        m_settled = share < kSettled ? m_settled + 1 : 0;
-    const bool learning =
-        (m_learning > 0 || m_settled < kSettledFrames) && m_quiet < kLearningFrames;
-    if (m_learning > 0)
-        --m_learning;
     if (m_takenOut < kHeardAtAll && !learning) {
         m_heard = true;
+        m_maybeVoice = false;
+        m_mayLearn = true;
         return Verdict::Heard;
     }
-    const bool above = m_microphone >= kExcess * reaching ||
-                       (!learning && share >= (m_heard ? kStillVoice : kVoiceShare));
-    m_above = above ? m_above + 1 : 0;
-    m_heard = m_above >= kVoiceFrames || (m_heard && m_above > 0);
+
+    const double share = m_takenOut > 0.0 ? m_left / m_takenOut : 1.0;
+    m_share = std::min(share, levels.takenOut > 0.0 ? levels.left / levels.takenOut : 1.0);
+    const bool excess = m_slowMicrophone >= kExcess * m_slowReaching;
+    // What the room's canceller leaves is its own error, not a voice, where
+    // the always-learning canceller leaves next to nothing.
+    m_stale = share > kStale * m_cleanShare && m_cleanShare < kSomeoneShare ? m_stale + 1 : 0;
+    const bool stale = m_stale >= kStaleFrames;
+    const bool clear = !stale && (m_heard ? share >= std::max(kStillShare, kStillClear * m_leaves)
+                                          : share >= std::max(kVoiceShare, kClear * m_leaves) &&
+                                                (!learning || excess));
+    // More than the usual remains: someone may be there, and the room's
+    // canceller does not learn, even while it learns something new (where
+    // what it leaves of that keeps it from learning, the always-learning
+    // canceller soon shows it to be stale).
+    const bool stands = !stale && share >= std::max(kSomeoneShare, kAboveRemains * m_leaves);
+    const bool someone = stands && (!learning || excess);
+    m_above = clear ? m_above + 1 : 0;
+    m_heard = m_above >= kVoiceFrames || (m_heard && clear);
+    m_aboveRemains = someone && !m_heard ? m_aboveRemains + 1 : 0;
+    m_maybeVoice = excess || (!stale && share >= kVoiceShare);
+    m_sinceVoice = m_heard || stands || excess ? 0 : m_sinceVoice + 1;
+    m_mayLearn = m_sinceVoice >= kQuietBeforeLearning;
+    // Nobody is singing: what the canceller leaves of the program's sound
+    // alone is learnt from here.
+    if (!m_heard && !stands && !stale)
+        m_leaves = std::min(m_leaves * kRise, std::max(share, 1e-6));
+
     if (m_heard)
         return Verdict::Heard;
-    return judgeOwn(share);
-}
-
-EchoGate::Verdict EchoGate::judgeOwn(double share)
-{
-    // Nobody is singing, or too quietly to read: what the canceller leaves
-    // of the program's sound alone is learnt from here.
-    m_leaves = std::min(m_leaves * kRise, std::max(share, 1e-6));
-    m_aboveRemains =
-        share >= kAboveRemains * m_leaves && m_left >= kHeardAtAll ? m_aboveRemains + 1 : 0;
     return m_aboveRemains >= kDrownedFrames ? Verdict::Drowned : Verdict::Own;
 }
 

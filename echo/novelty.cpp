@@ -13,6 +13,9 @@ namespace {
 // Hz apart), every 2400 samples (a twentieth of a second).
 constexpr std::size_t kLength = 8192;
 constexpr std::size_t kEvery = 2400;
+constexpr double kRate = 48000.0;
+// The harmonics that make up what a pitch tracker takes for a pitch.
+constexpr int kHarmonics = 8;
 // Power more than four times what is known at a frequency is new there. What is
 // known there grows towards what is played over a second or so (the
 // canceller learns it as fast), and fades by 30 dB in two minutes.
@@ -44,6 +47,7 @@ void Novelty::reset()
     m_next = 0;
     m_sinceLook = 0;
     m_share = 0.0;
+    m_power = 0.0;
 }
 
 double Novelty::feed(std::span<const float> played)
@@ -77,6 +81,35 @@ void Novelty::look()
         m_known[k] = std::max(m_known[k] + kKnowing * (now - m_known[k]), m_known[k] * kFading);
     }
     m_share = power > 0.0 ? novel / power : 0.0;
+    m_power = power;
+}
+
+double Novelty::shareNear(double frequency) const
+{
+    if (!(m_power > 0.0) || !(frequency > 0.0))
+        return 0.0;
+    // The look's window keeps most of a steady partial within a bin either
+    // side of it (6 Hz).
+    const double bin = std::round(frequency * static_cast<double>(kLength) / kRate);
+    const auto from = static_cast<std::size_t>(std::max(0.0, bin - 1.0));
+    const auto to = std::min(m_spectrum.size() - 1, static_cast<std::size_t>(bin + 1.0));
+    const double scale = 1.0 / static_cast<double>(kLength);
+    double near = 0.0;
+    for (std::size_t k = from; k <= to; ++k)
+        near += std::norm(m_spectrum[k]) * scale * scale;
+    return std::min(1.0, near / m_power);
+}
+
+} // namespace echo
+
+namespace echo {
+
+double Novelty::harmonicShare(double frequency) const
+{
+    double share = 0.0;
+    for (int harmonic = 1; harmonic <= kHarmonics; ++harmonic)
+        share += shareNear(frequency * harmonic);
+    return std::min(1.0, share);
 }
 
 } // namespace echo

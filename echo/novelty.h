@@ -29,6 +29,14 @@ public:
     // hundredths of a second; between looks, the last share stands.
     double feed(std::span<const float> played);
 
+    // The share of the latest look's power that lay within a few hertz of
+    // `frequency` (0 to 1): whether the program is playing that pitch.
+    double shareNear(double frequency) const;
+    // The same for the first harmonics of `frequency` together (0 to 1):
+    // whether the program is playing a sound of that pitch, or sounds whose
+    // pitches make it up (the lower Sa of Sa and lower Pa).
+    double harmonicShare(double frequency) const;
+
     void reset();
 
 private:
@@ -43,6 +51,7 @@ private:
     std::vector<std::complex<double>> m_spectrum;
     std::vector<double> m_known; // the most power per bin lately
     double m_share = 0.0;
+    double m_power = 0.0; // the latest look's, all told
 };
 
 } // namespace echo

@@ -5,6 +5,13 @@ namespace echo {
 
 namespace {
 
+// A pitch whose harmonics hold this share of the program's power is one it
+// plays, or one its sounds make up together...
+constexpr double kOwnPitch = 0.15;
+// ...and a voice at it is read where what is left is at least as much as
+// what was taken out.
+constexpr double kOverOwnPitch = 2.0;
+
 double meanSquare(std::span<const float> samples)
 {
     double sum = 0.0;
@@ -39,11 +46,14 @@ VoiceTracker::Frame VoiceTracker::read(std::span<const float> microphone,
     m_room.cancel(microphone, played, m_voice);
     Frame frame;
     frame.level = meanSquare(microphone);
-    frame.verdict = m_gate.judge({frame.level, meanSquare(m_residual),
-                                  meanSquareOfDifference(microphone, m_residual),
-                                  meanSquare(played), m_novelty.feed(played)});
-    // The room's own canceller learns only while nobody may be singing.
-    m_room.learn(m_gate.maySing() ? 0.0 : 1.0);
+    const double cleanLeft = meanSquare(m_residual);
+    const double cleanTakenOut = meanSquareOfDifference(microphone, m_residual);
+    frame.verdict = m_gate.judge(
+        {frame.level, meanSquare(m_voice), meanSquareOfDifference(microphone, m_voice),
+         meanSquare(played), m_novelty.feed(played),
+         cleanTakenOut > 0.0 ? cleanLeft / cleanTakenOut : 1.0});
+    // The room's canceller learns only while nobody may be singing.
+    m_room.learn(m_gate.mayLearn() ? 1.0 : 0.0);
     // What the tracker reads: the microphone as it is where the program's
     // sound does not reach it (the canceller, finding nothing to take out,
     // would take a little of the voice), what the canceller left where the
@@ -56,6 +66,21 @@ VoiceTracker::Frame VoiceTracker::read(std::span<const float> microphone,
         heard = m_voice;
     // The tracker reads once a hundredth of a second, as a frame lasts.
     m_tracker.feed(heard, [&frame](const pitch::Reading &reading) { frame.reading = reading; });
+    // The tracker reads over the last few hundredths of a second: a pitch it
+    // gives where the gate no longer hears the musician is not shown. A
+    // pitch the program itself is playing, read from what the canceller
+    // left, may be the drone's remains rather than the voice: it is shown
+    // only where what is left stands clearly above them.
+    if (frame.reading.pitched && !m_gate.echoNegligible() &&
+        (frame.verdict != EchoGate::Verdict::Heard ||
+         (m_gate.share() < kOverOwnPitch &&
+          (m_novelty.harmonicShare(frame.reading.frequency) >= kOwnPitch ||
+           m_novelty.harmonicShare(frame.reading.steady) >= kOwnPitch)))) {
+        frame.reading.pitched = false;
+        frame.reading.frequency = 0.0;
+        if (frame.verdict == EchoGate::Verdict::Heard)
+            frame.verdict = EchoGate::Verdict::Drowned;
+    }
     return frame;
 }
 

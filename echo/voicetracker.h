@@ -53,6 +53,7 @@ private:
     std::vector<float> m_residual;
     std::vector<float> m_voice;
     std::vector<float> m_silence;
+
 };
 
 } // namespace echo

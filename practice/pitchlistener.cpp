@@ -39,12 +39,12 @@ static_assert(PitchListener::kSampleRate == PlayedSound::kRate &&
               "the microphone, the program's sound and the canceller share one rate");
 
 // When each sample read from the ring was heard, on PlayedSound's clock: from
-// the input's stamps, held steady (a stamp wobbles by a fraction of a
-// millisecond) unless it moves by more than the canceller should learn anew.
+// the input's stamps, the samples following one another as they came
+// (SampleTimeline).
 class HeardClock
 {
 public:
-    void forget() { m_known = false; }
+    void forget() { m_timeline.forget(); }
 
     // The time of the sample `index` samples into the ring.
     std::int64_t at(std::uint64_t index, const SampleRing &ring)
@@ -54,15 +54,12 @@ public:
         const std::int64_t estimate = stamp
                                           ? stamp->time - static_cast<std::int64_t>(stamp->index)
                                           : PlayedSound::now() - static_cast<std::int64_t>(index);
-        if (!m_known || (stamp && std::abs(estimate - m_offset) > PlayedSound::Track::kSteady))
-            m_offset = estimate;
-        m_known = true;
-        return m_offset + static_cast<std::int64_t>(index);
+        // The timeline places the ring's first sample: no sample follows on.
+        return m_timeline.place(estimate, 0) + static_cast<std::int64_t>(index);
     }
 
 private:
-    std::int64_t m_offset = 0;
-    bool m_known = false;
+    SampleTimeline m_timeline;
 };
 
 } // namespace

@@ -23,6 +23,59 @@
 #include <limits>
 #include <memory>
 
+// Where a stream's samples lie in time, from the stream's estimates of when
+// they are heard. The estimates wobble from one request to the next, wander
+// by several milliseconds over seconds (PulseAudio's smoothed timing), and
+// swing for a moment after the stream ran dry, while the samples themselves
+// are heard one after another, as the server counts them. Taken as they
+// come, the estimates would move the program's sound against what the
+// microphone hears, and the canceller would have to learn the room afresh
+// at every move. So the samples follow on from the last, and only a step in
+// the estimate that lasts (the stream ran dry, or lost samples on the way)
+// places them anew. Real-time safe.
+class SampleTimeline
+{
+public:
+    // A step is larger than this, and lasts this many estimates in a row.
+    static constexpr std::int64_t kStep = 48000 / 200; // 5 ms at 48 kHz
+    static constexpr int kLasting = 25;
+
+    // The time of samples estimated to be heard from `estimate` on, that
+    // follow `gone` samples after the last placed.
+    std::int64_t place(std::int64_t estimate, std::int64_t gone) noexcept
+    {
+        if (!m_known) {
+            m_known = true;
+            m_next = estimate;
+            m_wander = 0.0;
+            m_stepped = 0;
+            return estimate;
+        }
+        m_next += gone;
+        const auto off = static_cast<double>(estimate - m_next);
+        if (std::abs(off - m_wander) > static_cast<double>(kStep)) {
+            if (++m_stepped == kLasting) {
+                m_next = estimate;
+                m_wander = 0.0;
+                m_stepped = 0;
+            }
+            return m_next;
+        }
+        m_stepped = 0;
+        // The wandering, followed over a hundred estimates or so.
+        m_wander += 0.01 * (off - m_wander);
+        return m_next;
+    }
+    // The next samples start afresh.
+    void forget() noexcept { m_known = false; }
+
+private:
+    std::int64_t m_next = 0;
+    double m_wander = 0.0;
+    int m_stepped = 0; // estimates in a row that lay a step away
+    bool m_known = false;
+};
+
 class PlayedSound
 {
 public:
@@ -44,23 +97,14 @@ public:
     class Track
     {
     public:
-        // A stream's estimate of when its samples are heard wobbles by a
-        // fraction of a millisecond from one request to the next; taken as
-        // it comes, the reference would jump back and forth by a few
-        // samples, and the canceller would have to learn the room afresh at
-        // every jump. So the samples follow on from the last unless the
-        // estimate lies further than this from there (the stream started
-        // anew, ran dry, or its clock drifted that far).
-        static constexpr std::int64_t kSteady = kRate / 500; // 2 ms
-
         // On the stream's thread: `count` samples that are heard from
         // `time` on, as the stream estimates it.
         void add(const float *samples, std::size_t count, std::int64_t time) noexcept
         {
             if (count == 0)
                 return;
-            if (m_next != kNone && std::abs(time - m_next) <= kSteady)
-                time = m_next;
+            time = m_timeline.place(time, m_placed);
+            m_placed = static_cast<std::int64_t>(count);
             const std::uint64_t start = m_written.load(std::memory_order_relaxed);
             for (std::size_t i = 0; i < count; ++i)
                 m_ring[(start + i) & kRingMask].store(samples[i], std::memory_order_relaxed);
@@ -71,7 +115,6 @@ public:
             block.start.store(start, std::memory_order_relaxed);
             block.count.store(count, std::memory_order_relaxed);
             m_blockCount.store(index + 1, std::memory_order_release);
-            m_next = time + static_cast<std::int64_t>(count);
         }
 
         // On the stream's thread (or with its lock held): the stream ended
@@ -89,12 +132,12 @@ public:
                 block.count.store(static_cast<std::size_t>(std::max<std::int64_t>(0, time - from)),
                                   std::memory_order_release);
             }
-            m_next = kNone;
+            m_timeline.forget();
+            m_placed = 0;
         }
 
     private:
         friend class PlayedSound;
-        static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
         // About five seconds of sound, far more than a stream hands over
         // ahead of time or the reader looks back.
         static constexpr std::size_t kRingSamples = std::size_t{1} << 18;
@@ -140,7 +183,8 @@ public:
         std::unique_ptr<Block[]> m_blocks = std::make_unique<Block[]>(kBlocks);
         std::atomic<std::uint64_t> m_written{0};
         std::atomic<std::uint64_t> m_blockCount{0};
-        std::int64_t m_next = kNone; // the writer's own
+        SampleTimeline m_timeline; // the writer's own
+        std::int64_t m_placed = 0; // samples in the last block added
         std::atomic<bool> m_taken{false};
     };
 
@@ -151,7 +195,8 @@ public:
         for (Track &track : m_tracks) {
             bool free = false;
             if (track.m_taken.compare_exchange_strong(free, true, std::memory_order_acq_rel)) {
-                track.m_next = Track::kNone;
+                track.m_timeline.forget();
+                track.m_placed = 0;
                 return &track;
             }
         }

@@ -25,6 +25,12 @@ constexpr std::size_t kFrame = echo::VoiceTracker::kFrame;
 constexpr double kSa = 138.5913; // C#3
 // How long the canceller may take to learn the room.
 constexpr double kLearning = 1.0;
+// When the voice begins: after the drone's first cycle, in which each of its
+// strings is heard for the first time (a musician listens to the tanpura a
+// moment before singing). A string the canceller has never heard, plucked
+// while the musician sings, it learns only once they pause.
+constexpr double kCycle = 4.0;
+constexpr double kVoiceFrom = kCycle;
 // The notes sung: Sa, Re, komal Ga, Ma, Pa, Dha, Ni and the upper Sa.
 const std::vector<double> kNotes = {1.0, 9.0 / 8, 6.0 / 5, 4.0 / 3, 3.0 / 2, 5.0 / 3, 15.0 / 8, 2.0};
 constexpr double kNoteSeconds = 1.2;
@@ -72,7 +78,7 @@ std::vector<float> sung(double frequency, double rms)
 // breath's pause between.
 std::vector<float> voice(double rms)
 {
-    std::vector<float> out(static_cast<std::size_t>(kLearning * kRate), 0.0f);
+    std::vector<float> out(static_cast<std::size_t>(kVoiceFrom * kRate), 0.0f);
     for (const double note : kNotes) {
         const auto samples = sung(kSa * note, rms);
         out.insert(out.end(), samples.begin(), samples.end());
@@ -128,7 +134,7 @@ double longestRun(const std::vector<Shown> &shown, double from, Wrong wrong)
 // The note sung at a moment, if any.
 std::optional<double> noteSungAt(double time)
 {
-    const double since = time - kLearning;
+    const double since = time - kVoiceFrom;
     if (since < 0.0)
         return std::nullopt;
     const auto index = static_cast<std::size_t>(since / (kNoteSeconds + kBetweenNotes));
@@ -187,6 +193,28 @@ INSTANTIATE_TEST_SUITE_P(
                     DroneCase{"LowerSa", synth::FirstString::LowerSa, 0.08}),
     droneCaseName);
 
+// The longest a note far (50 cents or more) from any sung was shown: from
+// the note sung then, and from the one sung just before, which the readout
+// holds a moment after it ends.
+double longestWrong(const std::vector<Shown> &shown)
+{
+    return longestRun(shown, kLearning, [](const Shown &s) {
+        if (!s.note)
+            return false;
+        for (const double before : {0.0, pitch::Readout::kHoldSeconds + 0.1}) {
+            const auto sung = noteSungAt(s.time - before);
+            if (sung && std::abs(signals::centsBetween(*s.note, *sung)) <= 50.0)
+                return false;
+        }
+        return true;
+    });
+}
+
+double voiceSeconds()
+{
+    return kVoiceFrom + static_cast<double>(kNotes.size()) * (kNoteSeconds + kBetweenNotes);
+}
+
 struct VoiceCase {
     std::string name;
     double delay;
@@ -201,14 +229,13 @@ class VoiceOverDrone : public testing::TestWithParam<VoiceCase>
 TEST_P(VoiceOverDrone, ReadsTheVoice)
 {
     const VoiceCase &c = GetParam();
-    const double seconds = kLearning + static_cast<double>(kNotes.size()) * (kNoteSeconds + kBetweenNotes);
-    const auto played = drone(seconds, loudest());
+    const auto played = drone(voiceSeconds(), loudest());
     auto microphone = room::heard(played, room::response(c.delay, 0.4, 0.7, kRate));
     mixInto(microphone, voice(rmsOf(microphone) * std::pow(10.0, c.decibels / 20.0)));
     const auto shown = listen(microphone, played);
 
     for (std::size_t n = 0; n < kNotes.size(); ++n) {
-        const double from = kLearning + static_cast<double>(n) * (kNoteSeconds + kBetweenNotes);
+        const double from = kVoiceFrom + static_cast<double>(n) * (kNoteSeconds + kBetweenNotes);
         std::vector<double> cents;
         for (const Shown &s : shown) {
             if (s.time >= from + 0.3 && s.time <= from + kNoteSeconds && s.note)
@@ -218,11 +245,7 @@ TEST_P(VoiceOverDrone, ReadsTheVoice)
         ASSERT_GT(cents.size(), 30U);
         EXPECT_LT(std::abs(median(cents)), 1.0);
     }
-    const double wrong = longestRun(shown, kLearning, [](const Shown &s) {
-        const auto sung = noteSungAt(s.time);
-        return s.note && (!sung || std::abs(signals::centsBetween(*s.note, *sung)) > 50.0);
-    });
-    EXPECT_LT(wrong, 0.1);
+    EXPECT_LT(longestWrong(shown), 0.1);
 }
 
 std::string voiceCaseName(const testing::TestParamInfo<VoiceCase> &info) { return info.param.name; }
@@ -238,8 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Room, VoiceOverDrone,
 // never shown as another note.
 TEST(VoiceUnderDrone, ReadRightOrToldDrowned)
 {
-    const double seconds = kLearning + static_cast<double>(kNotes.size()) * (kNoteSeconds + kBetweenNotes);
-    const auto played = drone(seconds, loudest());
+    const auto played = drone(voiceSeconds(), loudest());
     auto microphone = room::heard(played, room::response(0.08, 0.4, 0.7, kRate));
     mixInto(microphone, voice(rmsOf(microphone) * std::pow(10.0, -12.0 / 20.0)));
     const auto shown = listen(microphone, played);
@@ -254,11 +276,7 @@ TEST(VoiceUnderDrone, ReadRightOrToldDrowned)
         readOrTold += right || s.verdict == echo::EchoGate::Verdict::Drowned ? 1U : 0U;
     }
     EXPECT_GE(static_cast<double>(readOrTold), 0.9 * static_cast<double>(singing));
-    const double wrong = longestRun(shown, kLearning, [](const Shown &s) {
-        const auto sung = noteSungAt(s.time);
-        return s.note && (!sung || std::abs(signals::centsBetween(*s.note, *sung)) > 50.0);
-    });
-    EXPECT_LT(wrong, 0.1);
+    EXPECT_LT(longestWrong(shown), 0.1);
 }
 
 // The drone made louder, then retuned to another Sa: within a second of each
@@ -285,8 +303,7 @@ TEST(DroneChanges, AreFollowed)
 // the tracker alone reads it.
 TEST(Headphones, NothingChanges)
 {
-    const double seconds = kLearning + static_cast<double>(kNotes.size()) * (kNoteSeconds + kBetweenNotes);
-    const auto played = drone(seconds, loudest());
+    const auto played = drone(voiceSeconds(), loudest());
     const auto microphone = voice(0.1);
     const std::vector<float> nothing(played.size(), 0.0f);
     const auto withDrone = listen(microphone, played);
