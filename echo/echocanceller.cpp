@@ -11,8 +11,7 @@ namespace echo {
 
 namespace {
 
-constexpr auto kTail =
-    static_cast<std::size_t>(EchoCanceller::kTailSeconds * EchoCanceller::kRate);
+constexpr auto kTail = static_cast<std::size_t>(EchoCanceller::kTailSeconds * EchoCanceller::kRate);
 constexpr std::size_t kTailFrames = kTail / EchoCanceller::kFrame + 1;
 
 short toShort(float sample)
@@ -44,8 +43,7 @@ void EchoCanceller::reset()
 void EchoCanceller::cancel(std::span<const float> microphone, std::span<const float> reference,
                            std::span<float> residual)
 {
-    assert(microphone.size() == kFrame && reference.size() == kFrame &&
-           residual.size() == kFrame);
+    assert(microphone.size() == kFrame && reference.size() == kFrame && residual.size() == kFrame);
     const bool silent = std::all_of(reference.begin(), reference.end(),
                                     [](float sample) { return sample == 0.0f; });
     m_silentFrames = silent ? m_silentFrames + 1 : 0;

@@ -20,13 +20,13 @@ constexpr double kNegligible = 1e-4;
 // leaves of the program's sound: a voice 6 dB under the drone passes, what
 // the canceller leaves of a pluck's attack (-8 dB at its strongest, for a
 // few hundredths of a second) does not...
-constexpr double kVoiceShare = 0.4;
+constexpr double kVoiceShare = 0.5;
 constexpr double kClear = 6.3;
 // ...for this many frames in a row (0.15 s): a pluck's burst is over sooner;
 // and once heard, while it stays above a tenth of the echo (-10 dB) and
 // 5 dB above the usual.
 constexpr std::size_t kVoiceFrames = 15;
-constexpr double kStillShare = 0.15;
+constexpr double kStillShare = 0.25;
 constexpr double kStillClear = 3.2;
 // Above a thirtieth of the echo (-15 dB) and 5 dB above what the canceller
 // usually leaves, but not clearly, what is left is more than the drone's
@@ -147,7 +147,9 @@ EchoGate::Verdict EchoGate::judge(const Levels &levels)
     // the always-learning canceller leaves next to nothing.
     m_stale = share > kStale * m_cleanShare && m_cleanShare < kSomeoneShare ? m_stale + 1 : 0;
     const bool stale = m_stale >= kStaleFrames;
-    const bool clear = !stale && (m_heard ? share >= std::max(kStillShare, kStillClear * m_leaves)
+    // A voice that stops is let go at once: what the canceller leaves in
+    // the frame just judged falls before the smoothed share does.
+    const bool clear = !stale && (m_heard ? m_share >= std::max(kStillShare, kStillClear * m_leaves)
                                           : share >= std::max(kVoiceShare, kClear * m_leaves) &&
                                                 (!learning || excess));
     // More than the usual remains: someone may be there, and the room's

@@ -8,11 +8,12 @@
 // the musician sang it. So a frame is heard as the musician's only where:
 //  - the program's sound hardly reaches the microphone (headphones): then
 //    the canceller is not needed, and the microphone is read as it is;
-//  - or what is left stands well above what the canceller leaves of the
-//    program's sound alone, and has done so for a moment: a string's pluck
-//    leaves a burst of itself behind (the canceller knows the room only at
-//    the drone's own frequencies, and a pluck's attack has others), which
-//    is over in a tenth of a second or so;
+//  - or what is left is half the echo or more, well above what the
+//    canceller usually leaves of the program's sound alone, and has been
+//    for a moment: a string's pluck leaves a burst of itself behind (the
+//    canceller knows the room well only at the drone's own frequencies, and
+//    a pluck's attack has others), which is over in a tenth of a second or
+//    so, and weaker;
 //  - while the canceller learns frequencies the program has not played
 //    lately (a new string, a new Sa, a Play, or anything after a silence),
 //    it takes out little of them yet: the microphone must then hear clearly
@@ -24,8 +25,8 @@
 // taken out with it). A canceller that is wrong and held still would stay
 // wrong, the rest of it taken for a voice: libspeexdsp's canceller, which
 // learns all the time, says when nothing but the program's sound is there,
-// and a room canceller that then leaves far more than it does has its
-// remains taken as the new usual, and learns again.
+// and a room canceller that then leaves far more than it does is taken to
+// be wrong: what it leaves is nobody's, and it learns again.
 //
 // Where the musician is there but too weak beside the drone to be read, the
 // gate says so too: what is left then stands above what the canceller

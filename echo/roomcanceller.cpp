@@ -63,10 +63,9 @@ void RoomCanceller::reset()
 void RoomCanceller::cancel(std::span<const float> microphone, std::span<const float> reference,
                            std::span<float> residual)
 {
-    assert(microphone.size() == kFrame && reference.size() == kFrame &&
-           residual.size() == kFrame);
-    const bool silent =
-        std::all_of(reference.begin(), reference.end(), [](float sample) { return sample == 0.0f; });
+    assert(microphone.size() == kFrame && reference.size() == kFrame && residual.size() == kFrame);
+    const bool silent = std::all_of(reference.begin(), reference.end(),
+                                    [](float sample) { return sample == 0.0f; });
     m_silentFrames = silent ? m_silentFrames + 1 : 0;
     // The program has played nothing for the whole tail: nothing of it can
     // still be heard, the filter's inputs are all silence, as they will be

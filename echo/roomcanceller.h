@@ -73,7 +73,7 @@ private:
     std::vector<double> m_time;
     std::vector<double> m_error;
     Spectrum m_errorSpectrum;
-    std::size_t m_newest = 0;     // the ring's newest spectrum
+    std::size_t m_newest = 0;      // the ring's newest spectrum
     std::size_t m_constrained = 0; // the partition whose filter is made causal next
     // Frames in a row whose reference was silent: once the tail has passed
     // through them, the canceller has nothing to take out, and rests.

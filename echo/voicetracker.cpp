@@ -8,8 +8,10 @@ namespace {
 // A pitch whose harmonics hold this share of the program's power is one it
 // plays, or one its sounds make up together...
 constexpr double kOwnPitch = 0.15;
-// ...and a voice at it is read where what is left is at least as much as
-// what was taken out.
+// ...and a voice at it is read where what is left is twice what was taken
+// out (3 dB): in a room that echoes, a pluck's remains reach a sixth of the
+// echo, and a voice that does not stand well above them is read at their
+// pitch, or an octave off.
 constexpr double kOverOwnPitch = 2.0;
 
 double meanSquare(std::span<const float> samples)
@@ -48,10 +50,10 @@ VoiceTracker::Frame VoiceTracker::read(std::span<const float> microphone,
     frame.level = meanSquare(microphone);
     const double cleanLeft = meanSquare(m_residual);
     const double cleanTakenOut = meanSquareOfDifference(microphone, m_residual);
-    frame.verdict = m_gate.judge(
-        {frame.level, meanSquare(m_voice), meanSquareOfDifference(microphone, m_voice),
-         meanSquare(played), m_novelty.feed(played),
-         cleanTakenOut > 0.0 ? cleanLeft / cleanTakenOut : 1.0});
+    frame.verdict =
+        m_gate.judge({frame.level, meanSquare(m_voice), meanSquareOfDifference(microphone, m_voice),
+                      meanSquare(played), m_novelty.feed(played),
+                      cleanTakenOut > 0.0 ? cleanLeft / cleanTakenOut : 1.0});
     // The room's canceller learns only while nobody may be singing.
     m_room.learn(m_gate.mayLearn() ? 1.0 : 0.0);
     // What the tracker reads: the microphone as it is where the program's

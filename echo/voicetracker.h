@@ -2,11 +2,19 @@
 #pragma once
 
 // The pitch of the musician, from the microphone, with the program's own
-// sound taken out: the echo canceller subtracts what it learns of the
-// program's sound in the room, the gate judges whether what is left is the
-// musician, and the pitch tracker reads it. A frame the gate takes for the
-// program's own sound reaches the tracker as silence, so that it ends the
-// note there and never reads the drone's remains as sung.
+// sound taken out. Two cancellers hear the microphone and what the program
+// played: the room's own (RoomCanceller), which learns only while nobody may
+// be singing and so leaves the voice whole, and libspeexdsp's
+// (EchoCanceller), which learns all the time and so follows the room at
+// once, but learns with it what of a voice shares the drone's frequencies.
+// The gate (EchoGate) judges from what the room's canceller leaves whether
+// the musician is there, with libspeexdsp's as the witness that it has not
+// gone stale, and the pitch tracker reads what the room's canceller left. A
+// frame the gate takes for the program's own sound reaches the tracker as
+// silence, so that it ends the note there and never reads the drone's
+// remains as sung; and a pitch that the program itself plays (Novelty
+// knows its spectrum) is shown only where the voice stands well above what
+// the canceller leaves.
 //
 // A frame of the microphone (a hundredth of a second) and of what the
 // program played at the same moments gives one reading. Standard C++ only;
@@ -53,7 +61,6 @@ private:
     std::vector<float> m_residual;
     std::vector<float> m_voice;
     std::vector<float> m_silence;
-
 };
 
 } // namespace echo

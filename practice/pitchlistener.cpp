@@ -51,9 +51,8 @@ public:
     {
         const auto stamp = ring.lastStamp();
         // Without stamps (an input that has none), about now.
-        const std::int64_t estimate = stamp
-                                          ? stamp->time - static_cast<std::int64_t>(stamp->index)
-                                          : PlayedSound::now() - static_cast<std::int64_t>(index);
+        const std::int64_t estimate = stamp ? stamp->time - static_cast<std::int64_t>(stamp->index)
+                                            : PlayedSound::now() - static_cast<std::int64_t>(index);
         // The timeline places the ring's first sample: no sample follows on.
         return m_timeline.place(estimate, 0) + static_cast<std::int64_t>(index);
     }

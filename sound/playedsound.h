@@ -122,8 +122,7 @@ public:
         void cut(std::int64_t time) noexcept
         {
             const std::uint64_t blocks = m_blockCount.load(std::memory_order_relaxed);
-            for (std::uint64_t back = 1; back <= std::min<std::uint64_t>(blocks, kBlocks);
-                 ++back) {
+            for (std::uint64_t back = 1; back <= std::min<std::uint64_t>(blocks, kBlocks); ++back) {
                 Block &block = m_blocks[(blocks - back) % kBlocks];
                 const std::int64_t from = block.time.load(std::memory_order_relaxed);
                 const auto count = static_cast<std::int64_t>(block.count.load());
@@ -155,8 +154,7 @@ public:
         {
             const auto end = time + static_cast<std::int64_t>(count);
             const std::uint64_t blocks = m_blockCount.load(std::memory_order_acquire);
-            for (std::uint64_t back = 1; back <= std::min<std::uint64_t>(blocks, kBlocks);
-                 ++back) {
+            for (std::uint64_t back = 1; back <= std::min<std::uint64_t>(blocks, kBlocks); ++back) {
                 const Block &block = m_blocks[(blocks - back) % kBlocks];
                 const std::int64_t from = block.time.load(std::memory_order_relaxed);
                 const std::uint64_t start = block.start.load(std::memory_order_relaxed);
@@ -172,9 +170,9 @@ public:
                 const std::int64_t first = std::max(from, time);
                 const std::int64_t last = std::min(from + length, end);
                 for (std::int64_t t = first; t < last; ++t)
-                    out[t - time] += m_ring[(start + static_cast<std::uint64_t>(t - from)) &
-                                            kRingMask]
-                                         .load(std::memory_order_relaxed);
+                    out[t - time] +=
+                        m_ring[(start + static_cast<std::uint64_t>(t - from)) & kRingMask].load(
+                            std::memory_order_relaxed);
             }
         }
 

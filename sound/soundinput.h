@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,11 +31,8 @@ struct Microphones {
 
     bool has(const std::string &name) const
     {
-        for (const Microphone &microphone : all) {
-            if (microphone.name == name)
-                return true;
-        }
-        return false;
+        return std::ranges::any_of(
+            all, [&name](const Microphone &microphone) { return microphone.name == name; });
     }
 };
 

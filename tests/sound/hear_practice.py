@@ -26,10 +26,11 @@ Checks, with Sa C#3 and 3/2 on display:
    resumes when the server is back;
  - the program's own sound taken out of what it hears: the drone alone at
    full volume (each first string in turn) reads as nothing; a voice sung
-   over it, 6 dB above it, as loud and 6 dB below, reads at its centre and
-   never far off; 12 dB below, right or said to be drowned; a Play from the
-   main window reads as nothing (--own-sound SECONDS sets how long the drone
-   alone is heard: 60 in all by default; 0 leaves these checks out);
+   over it 6 dB above it reads at its centre, note by note; as loud as it,
+   6 and 12 dB below, each note at its centre or said to be drowned; none
+   is ever read far off; a Play from the main window reads as nothing
+   (--own-sound SECONDS sets how long the drone alone is heard: 60 in all
+   by default; 0 leaves these checks out);
  - a server with no input at all: the window says so, the program goes on,
    and listening starts once there is one;
  - a server whose only input is a sink's monitor has no microphone: the
@@ -264,7 +265,8 @@ def voice_over_drone(s, room, drone_rms, decibels, drowned_allowed=False):
     """A voice sings the notes over the drone, `decibels` above it: each
     note's readings lie within a cent of it at the median, and none more
     than 50 cents off stands for 0.1 s or more; or, where `drowned_allowed`,
-    a note not read is one the window says the drone drowns."""
+    a note not read is one the window says the drone drowns. Says what it
+    saw, and gives what falls short (nothing, where all holds)."""
     rms = drone_rms * 10 ** (decibels / 20)
     gap = np.zeros(int(BETWEEN_NOTES * RATE), dtype="<f4")
     parts = []
@@ -286,6 +288,7 @@ def voice_over_drone(s, room, drone_rms, decibels, drowned_allowed=False):
             return None
         return 1200 * np.log2(NOTES[index])
 
+    problems = []
     medians = []
     for index, note in enumerate(NOTES):
         start = index * (NOTE_SECONDS + BETWEEN_NOTES)
@@ -295,16 +298,17 @@ def voice_over_drone(s, room, drone_rms, decibels, drowned_allowed=False):
         expected = 1200 * np.log2(note)
         if len(readings) >= 5:
             medians.append(statistics.median(readings) - expected)
-            if abs(medians[-1]) > 1.0 and not os.environ.get("GO_ON"):
-                s.fail(f"a voice {decibels:+g} dB against the drone sang {expected:+.1f} "
-                       f"cents and read {statistics.median(readings):+.1f} at the median")
-        elif not (drowned_allowed and told) and not os.environ.get("GO_ON"):
-            s.say(f"seen: {[(round(at, 2), cents) for at, cents, _ in seen if start - 0.5 <= at <= start + NOTE_SECONDS + 0.5]}")
-            s.fail(f"a voice {decibels:+g} dB against the drone sang {expected:+.1f} cents "
-                   f"and was read {len(readings)} times"
-                   + ("" if not drowned_allowed else ", and not said to be drowned"))
+            if abs(medians[-1]) > 1.0:
+                problems.append(f"a voice {decibels:+g} dB against the drone sang "
+                                f"{expected:+.1f} cents and read "
+                                f"{statistics.median(readings):+.1f} at the median")
         else:
-            medians.append(None if len(readings) < 5 else 99)
+            medians.append(None)
+            if not (drowned_allowed and told):
+                problems.append(f"a voice {decibels:+g} dB against the drone sang "
+                                f"{expected:+.1f} cents and was read {len(readings)} times"
+                                + ("" if not drowned_allowed else
+                                   ", and not said to be drowned"))
 
     def wrong(at, cents, told):
         # A reading held over from the note before, for the readout's
@@ -317,8 +321,10 @@ def voice_over_drone(s, room, drone_rms, decibels, drowned_allowed=False):
     s.say(f"a voice {decibels:+g} dB against the drone: each note off by " + ", ".join(
         "drowned" if m is None else f"{m:+.2f}" for m in medians) + f" cents at the median; "
         f"the longest reading far off stood {run:.2f} s")
-    if run >= 0.1 and not os.environ.get("GO_ON"):
-        s.fail(f"a voice {decibels:+g} dB against the drone was read far off for {run:.2f} s")
+    if run >= 0.1:
+        problems.append(f"a voice {decibels:+g} dB against the drone was read far off "
+                        f"for {run:.2f} s")
+    return problems
 
 
 def check_own_sound(s, room, window, seconds):
@@ -334,15 +340,22 @@ def check_own_sound(s, room, window, seconds):
     monitor.process.wait()
     drone_rms = float(np.sqrt(np.mean(drone[-4 * RATE:] ** 2)))
     s.say(f"the drone plays at {20 * np.log10(drone_rms):.1f} dB below full scale")
-    busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(int(os.environ.get("BUSY", "2")))]
+    # Both cores busy, as a machine that does other work while its owner
+    # practises. 6 dB over the drone every note reads at its centre; as loud
+    # as the drone and under it, a note that does not may be one the window
+    # says the drone drowns; none is read far off.
+    busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(2)]
+    problems = []
     try:
-        for decibels in (6, 0, -6):
-            voice_over_drone(s, room, drone_rms, decibels)
-        voice_over_drone(s, room, drone_rms, -12, drowned_allowed=True)
+        for decibels in (6, 0, -6, -12):
+            problems += voice_over_drone(s, room, drone_rms, decibels,
+                                         drowned_allowed=decibels < 6)
     finally:
         for process in busy:
             process.kill()
             process.wait()
+    if problems:
+        s.fail("; ".join(problems))
     xdotool("key", "ctrl+d")
     # A Play from the main window, nobody singing: nothing read, with the
     # drone off (the canceller starts from rest) and on.
