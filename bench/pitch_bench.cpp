@@ -1,10 +1,10 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 // What the pitch tracker gives and costs. First its figures in sound (these
 // depend on no machine): how many readings a second, how exact they are over
-// the range, and how soon after a tone's onset its readout comes within 5
-// cents and within half a cent. Then what listening costs: the time to read
-// a second of sound, which is the share of one core it takes (Google
-// Benchmark).
+// the range, on the cases that instruments and singers bring (a flute's top
+// octave, a weak fundamental, wide vibrato, a meend), and how soon after a
+// tone's onset its readout comes within 5 cents and within half a cent. Then what listening costs:
+// the time to read a second of sound, which is the share of one core it takes (Google Benchmark).
 #include "pitch/tracker.h"
 #include "tests/pitch/signals.h"
 
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +66,88 @@ void accuracy()
                 quantile(readout, 1.0));
     std::printf("  trace   %.3f  %.3f  %.3f\n", quantile(trace, 0.5), quantile(trace, 0.95),
                 quantile(trace, 1.0));
+}
+
+// The cases that a plain sung tone does not show: a flute's top octave and
+// a fundamental a sixth as strong as the second harmonic (the readout's
+// error, and how many readings stray more than 50 cents), vibrato as wide
+// and fast as singers and string players make it (the readout's distance
+// from its centre and its swing, once a second is heard), and a meend (how
+// long it is said to move, and how far the readout strays from the pitch
+// while it is not).
+void hardCases()
+{
+    std::printf("Instruments' cases (cents: readout median, worst; readings >50 c off):\n");
+    const signals::Harmonics flute = {1.0, 0.35, 0.1, 0.05};
+    const signals::Harmonics weak = {0.15, 1.0, 0.2, 0.1};
+    const std::vector<std::pair<double, signals::Harmonics>> tones = {
+        {1650.0, flute},  {1760.0, flute}, {1975.53, flute}, {2093.0, flute},
+        {2349.32, flute}, {2500.0, flute}, {196.0, weak},    {65.41, weak}};
+    for (const auto &tone : tones) {
+        const double f = tone.first;
+        const signals::Harmonics &harmonics = tone.second;
+        std::vector<float> samples = signals::tone(signals::steady(f), harmonics, 1.5, kRate, 5);
+        signals::addNoise(samples, 30.0, 7);
+        std::vector<double> readout;
+        int stray = 0;
+        pitch::Tracker tracker(kRate);
+        tracker.feed(samples, [&](const pitch::Reading &r) {
+            if (r.pitched && std::abs(signals::centsBetween(r.frequency, f)) > 50.0)
+                ++stray;
+            if (r.time >= 0.3 && r.time <= 1.45)
+                readout.push_back(r.pitched ? std::abs(signals::centsBetween(r.steady, f))
+                                            : 1200.0);
+        });
+        std::printf("  %8.2f Hz %-16s  %.3f  %.3f  %d\n", f,
+                    harmonics[0] < 0.5 ? "weak fundamental" : "flute", quantile(readout, 0.5),
+                    quantile(readout, 1.0), stray);
+    }
+    std::printf("Vibrato at 98, 220, 440 and 880 Hz, once a second is heard (cents: the readout "
+                "from the centre at worst; its swing, least and most):\n");
+    for (const double rate : {5.0, 5.5, 6.0, 7.0}) {
+        for (const double depth : {30.0, 50.0}) {
+            double worst = 0.0;
+            double least = 1e9;
+            double most = 0.0;
+            for (const double centre : {98.0, 220.0, 440.0, 880.0}) {
+                std::vector<float> samples = signals::tone(signals::vibrato(centre, depth, rate),
+                                                           signals::voice(0.5), 3.5, kRate, 9);
+                signals::addNoise(samples, 30.0, 11);
+                double low = 1e9;
+                double high = -1e9;
+                pitch::Tracker tracker(kRate);
+                tracker.feed(samples, [&](const pitch::Reading &r) {
+                    if (r.time < 1.3 || r.time > 3.45)
+                        return;
+                    const double off = r.pitched ? signals::centsBetween(r.steady, centre) : 1200.0;
+                    worst = std::max(worst, std::abs(off));
+                    low = std::min(low, off);
+                    high = std::max(high, off);
+                });
+                least = std::min(least, high - low);
+                most = std::max(most, high - low);
+            }
+            std::printf("  %.1f Hz, %2.0f cents either way: %.2f; %.2f to %.2f\n", rate, depth,
+                        worst, least, most);
+        }
+    }
+    const auto meend = signals::glide(233.08, 200.0, 0.8, 0.5);
+    std::vector<float> samples = signals::tone(meend, signals::voice(0.5), 2.4, kRate, 13);
+    signals::addNoise(samples, 30.0, 17);
+    double stale = 0.0;
+    double moving = 0.0;
+    pitch::Tracker tracker(kRate);
+    tracker.feed(samples, [&](const pitch::Reading &r) {
+        if (!r.pitched || r.time < 0.8 || r.time > 1.3)
+            return;
+        if (r.moving)
+            moving += 0.01;
+        else
+            stale = std::max(stale, std::abs(signals::centsBetween(r.steady, meend(r.time))));
+    });
+    std::printf("Meend of 200 cents in 0.5 s: said to move for %.2f s of it; the readout, while "
+                "not said to move, at most %.1f cents from the pitch\n",
+                moving, stale);
 }
 
 // From a tone's onset after silence to the reading after which the readout
@@ -159,6 +242,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     accuracy();
+    hardCases();
     latency();
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();

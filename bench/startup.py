@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Start-up benchmark: the time from starting a program until the X server
 maps its window, and its resident memory at that moment, over several runs,
-for Veltrane and for a bare Qt Widgets window side by side.
+for Veltrane and for a bare Qt Widgets window side by side; then, in
+Veltrane, the time from Ctrl+T until the Swaras window is mapped (its first
+opening, which makes it: the target is 100 ms).
 
 Usage: startup.py VELTRANE BARE_WINDOW [RUNS]   (under an X server, e.g. Xvfb)
 
@@ -13,7 +15,8 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, display as xdisplay
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import xtest
 
 
 def window_title(dpy, window):
@@ -61,6 +64,48 @@ def one_run(dpy, program, title, timeout=20.0):
         process.wait(timeout=10)
 
 
+def wait_for_map(dpy, title, start, timeout=20.0):
+    """The mapped window titled `title`, and the time since `start`."""
+    deadline = start + timeout
+    while time.perf_counter() < deadline:
+        if not dpy.pending_events():
+            time.sleep(0.0002)
+            continue
+        event = dpy.next_event()
+        if event.type == X.MapNotify and window_title(dpy, event.window) == title:
+            return event.window, time.perf_counter() - start
+    raise RuntimeError(f"no window titled {title!r} was mapped within {timeout} s")
+
+
+def swaras_run(dpy, program):
+    """Starts Veltrane, gives its window the keyboard and presses Ctrl+T: the
+    time from the key until the Swaras window is mapped."""
+    root = dpy.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    dpy.sync()
+    while dpy.pending_events():
+        dpy.next_event()
+    process = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        main, _ = wait_for_map(dpy, "Veltrane", time.perf_counter())
+        time.sleep(0.5)  # settled, as a window is before a user's first key
+        main.set_input_focus(X.RevertToParent, X.CurrentTime)
+        dpy.sync()
+        control = dpy.keysym_to_keycode(XK.string_to_keysym("Control_L"))
+        t = dpy.keysym_to_keycode(XK.string_to_keysym("t"))
+        start = time.perf_counter()
+        xtest.fake_input(dpy, X.KeyPress, control)
+        xtest.fake_input(dpy, X.KeyPress, t)
+        xtest.fake_input(dpy, X.KeyRelease, t)
+        xtest.fake_input(dpy, X.KeyRelease, control)
+        dpy.sync()
+        _, elapsed = wait_for_map(dpy, "Veltrane Swaras", start)
+        return elapsed
+    finally:
+        process.terminate()
+        process.wait(timeout=10)
+
+
 def summary(label, samples, unit, scale=1.0):
     values = [s * scale for s in samples]
     median = statistics.median(values)
@@ -94,6 +139,11 @@ def main():
     m_b = summary("bare", memory["bare"], "KiB")
     print(f"ratio veltrane/bare: start-up {t_v / t_b:.3f} (target <= 1.15), "
           f"memory {m_v / m_b:.3f} (target <= 1.10)")
+
+    swaras = [swaras_run(dpy, veltrane) for _ in range(runs)]
+    print(f"Ctrl+T until the Swaras window is mapped, its first opening, {runs} runs:")
+    t_s = summary("swaras", swaras, "ms", 1000)
+    print(f"(target <= 100 ms: {'met' if t_s <= 100 else 'not met'})")
 
 
 main()

@@ -2,7 +2,6 @@
 #include "calc/insight.h"
 
 #include "calc/cents.h"
-#include "calc/shrutis.h"
 
 #include <array>
 #include <cmath>
@@ -30,8 +29,7 @@ struct JustInterval {
 // The 5-limit just intervals of the octave, with their chromatic neighbours,
 // the septimal intervals, the two commas, and the 22 shrutis; each interval
 // within the octave with its complement (2/1 over it) where that has a name.
-// A ratio below 1 is named as one of these, downward. The swara of those
-// that are shrutis comes from the shrutis' own table.
+// A ratio below 1 is named as one of these, downward.
 constexpr JustInterval kJustIntervals[] = {
     {1, 1, "unison"},
     {81, 80, "syntonic comma"},
@@ -132,9 +130,9 @@ const JustInterval *justIntervalOf(float ratio)
     return nullptr;
 }
 
-// "5/4 just major third (Ga, lower shruti)", "3/2 just perfect fifth (Pa)";
-// below Sa, "2/3 just perfect fifth downward" (the line on equal temperament
-// names the swara it reaches).
+// "5/4 just major third", "3/2 just perfect fifth"; below Sa, "2/3 just
+// perfect fifth downward". The swara is the next line's, and the shruti,
+// named as a swara or as one a comma from it, the shruti line's.
 std::string justLine(float ratio)
 {
     const JustInterval *just = justIntervalOf(ratio);
@@ -147,19 +145,7 @@ std::string justLine(float ratio)
     line += downward ? std::to_string(just->numerator) : std::to_string(just->denominator);
     line += ' ';
     line += just->name;
-    if (downward)
-        return line + " downward";
-    const auto numerator = static_cast<std::uint64_t>(just->numerator);
-    const auto denominator = static_cast<std::uint64_t>(just->denominator);
-    if (const std::optional<Shruti> shruti = shrutiOf(numerator, denominator)) {
-        line += " (" + std::string(shruti->swara);
-        if (!shruti->place.empty())
-            line += ", " + std::string(shruti->place) + " shruti";
-        line += ")";
-    } else if (numerator == 2 && denominator == 1) {
-        line += " (Tar Sa)";
-    }
-    return line;
+    return downward ? line + " downward" : line;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "commandline/commandline.h"
 
 #include "commandline/commandlineanswers.h"
+#include "commandline/commandlineswaras.h"
 #include "commandline/displayopening.h"
 #include "commandline/listening.h"
 #include "sa/pitch.h"
@@ -10,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -22,10 +24,19 @@ void describeOptions(QCommandLineParser &parser)
                        "type a frequency ratio such as 5/4 or 3/2*4/3 and press Enter.\n"
                        "With ratios it prints, for each, its cents and what the window's "
                        "words say of it, and needs no display: veltrane 3/2 4/3\n"
-                       "With --listen it reads the pitch of a recording as the Practice window "
-                       "hears it, and prints its readout over time: veltrane --listen take.flac"));
+                       "With --swaras it prints the swaras of a raga, a thaat or the 22 "
+                       "shrutis at Sa: veltrane --swaras bhairav --sa 220. With --listen it reads "
+                       "the pitch of a recording as the Practice window hears it, and prints its "
+                       "readout over time: veltrane --listen take.flac"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption({QStringLiteral("swaras"),
+                      QStringLiteral("Prints the swaras of a raga (bhairav), a thaat "
+                                     "(\"kalyan thaat\") or the 22 shrutis (shrutis) at Sa, a row "
+                                     "each: its shruti, ratio, cents, Hz and offset from equal "
+                                     "temperament. An unknown name prints the names known, and "
+                                     "the exit status is 1."),
+                      QStringLiteral("name")});
     parser.addOption(QCommandLineOption(
         QStringLiteral("listen"),
         QStringLiteral("Reads the pitch of a recording (WAV, FLAC, Ogg, MP3) and prints the "
@@ -34,11 +45,10 @@ void describeOptions(QCommandLineParser &parser)
         QStringLiteral("file")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("csv"), QStringLiteral("With --listen: prints CSV for a spreadsheet.")));
-    parser.addOption(QCommandLineOption(
-        QStringLiteral("sa"),
-        QStringLiteral("With --listen: counts cents from this Sa, 20 to 2000 Hz, instead of "
-                       "yours."),
-        QStringLiteral("hz")));
+    parser.addOption({QStringLiteral("sa"),
+                      QStringLiteral("With --swaras or --listen: Sa in Hz, from 20 to 2000, "
+                                     "instead of your own."),
+                      QStringLiteral("hz")});
     parser.addPositionalArgument(
         QStringLiteral("ratio"),
         QStringLiteral("A frequency ratio, read as the entry box reads it (put -- before one "
@@ -53,6 +63,7 @@ QString helpText(const QCommandLineParser &parser)
     QString text = parser.helpText();
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
     return QStringLiteral("Usage: veltrane [options] [ratio...]\n"
+                          "       veltrane --swaras NAME [--sa HZ]\n"
                           "       veltrane --listen FILE [--csv] [--sa HZ]") +
            text.mid(lineEnd);
 }
@@ -76,9 +87,37 @@ int printAnswers(const QStringList &ratios)
 int usageError(const QString &error)
 {
     print(stderr, QStringLiteral("veltrane: %1\nUsage: veltrane [--help] [--version] [ratio...]\n"
+                                 "       veltrane --swaras NAME [--sa HZ]\n"
                                  "       veltrane --listen FILE [--csv] [--sa HZ]\n")
                       .arg(error));
     return 2;
+}
+
+// --swaras NAME [--sa HZ]: the swaras at Sa, the user's own or the one
+// given; exit status 1 for a name unknown, 2 for a Sa that is none.
+int printSwaras(const QCommandLineParser &parser)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("--swaras takes no ratios"));
+    const SaSettings stored = SaSettings::load();
+    double sa = stored.frequency;
+    if (parser.isSet(QStringLiteral("sa"))) {
+        const QString typed = parser.value(QStringLiteral("sa"));
+        bool ok = false;
+        sa = QLocale::c().toDouble(typed.trimmed(), &ok);
+        if (!ok || !sa::isSa(sa))
+            return usageError(
+                QStringLiteral("--sa takes a frequency from 20 to 2000 Hz, not \"%1\"")
+                    .arg(typed.left(20)));
+    } else if (!stored.notice.isEmpty()) {
+        print(stderr, QStringLiteral("veltrane: %1\n").arg(stored.notice));
+    }
+    const CommandLineSwaras swaras =
+        CommandLineSwaras::of(parser.value(QStringLiteral("swaras")), sa,
+                              QString::fromStdString(sa::describe(sa, stored.reference)));
+    print(stdout, swaras.text);
+    print(stderr, swaras.error);
+    return swaras.status;
 }
 
 // A recording's readout, from the user's Sa or the one given.
@@ -114,10 +153,16 @@ std::optional<int> withoutWindow(const QCommandLineParser &parser)
         print(stdout, QStringLiteral("Veltrane %1\n").arg(QStringLiteral(VELTRANE_VERSION)));
         return 0;
     }
+    if (parser.isSet(QStringLiteral("swaras")) && parser.isSet(QStringLiteral("listen")))
+        return usageError(QStringLiteral("--swaras and --listen go one at a time"));
+    if (parser.isSet(QStringLiteral("swaras")))
+        return printSwaras(parser);
     if (parser.isSet(QStringLiteral("listen")))
         return listen(parser);
-    if (parser.isSet(QStringLiteral("csv")) || parser.isSet(QStringLiteral("sa")))
-        return usageError(QStringLiteral("--csv and --sa go with --listen FILE"));
+    if (parser.isSet(QStringLiteral("csv")))
+        return usageError(QStringLiteral("--csv goes with --listen FILE"));
+    if (parser.isSet(QStringLiteral("sa")))
+        return usageError(QStringLiteral("--sa goes with --swaras or --listen FILE"));
     if (!parser.positionalArguments().isEmpty())
         return printAnswers(parser.positionalArguments());
     return std::nullopt;

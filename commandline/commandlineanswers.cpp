@@ -2,8 +2,8 @@
 #include "commandline/commandlineanswers.h"
 
 #include "calc/description.h"
-#include "window/answerwords.h"
-#include "window/entrytext.h"
+#include "words/answerwords.h"
+#include "words/entrytext.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "commandline/listening.h"
 
-#include "recording/readoutlines.h"
+#include "commandline/readoutlines.h"
 #include "recording/recordingreadout.h"
 #include "recording/soundfile.h"
 
@@ -18,7 +18,7 @@ int listenTo(const QString &path, double sa, bool csv)
                      file.error().c_str());
         return 1;
     }
-    recording::ReadoutLines lines(sa, csv);
+    ReadoutLines lines(sa, csv);
     std::fputs(lines.header().c_str(), stdout);
     const bool whole = recording::readRecording(file, [&](const recording::Shown &shown) {
         const std::string line = lines.lineFor(shown);

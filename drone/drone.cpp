@@ -28,7 +28,7 @@ Drone::Drone(const SaModel *sa, QObject *parent)
     m_action->setToolTip(tr("A tanpura on Sa, for as long as you practise (Ctrl+D)"));
     connect(m_action, &QAction::triggered, this, &Drone::setPlaying);
     connect(m_player, &StreamPlayer::failed, this, &Drone::failed);
-    connect(m_sa, &SaModel::changed, this, &Drone::retune);
+    connect(m_sa, &SaModel::heardChanged, this, &Drone::retune);
 }
 
 // The stream ends here, while the application (and the sound library's
@@ -120,7 +120,7 @@ void Drone::retune()
 synth::TanpuraTuning Drone::tuning() const
 {
     synth::TanpuraTuning tuning;
-    tuning.sa = m_sa->frequency();
+    tuning.sa = m_sa->heardFrequency();
     tuning.firstString = m_heard.firstString;
     tuning.cycleSeconds = m_heard.cycleSeconds;
     tuning.volume = m_heard.volumePercent / 100.0;
@@ -135,7 +135,7 @@ QString Drone::pattern(synth::FirstString first)
 QString Drone::words() const
 {
     if (m_playing)
-        return tr("Drone: %1 on Sa %2").arg(pattern(m_heard.firstString), m_sa->describe());
+        return tr("Drone: %1 on Sa %2").arg(pattern(m_heard.firstString), m_sa->describeHeard());
     return m_failure;
 }
 

@@ -19,9 +19,10 @@ class TanpuraSource;
 // cycle and volume, the Sa it follows, and what went wrong. There is one for
 // the program; each window that offers the drone shares it, and its action
 // ("Drone", checkable, Ctrl+D wherever the focus is in that window).
-//  - It plays until it is switched off, or its window closes; a new Sa, or a
-//    new choice of strings or cycle, is heard from the next pluck, and a new
-//    volume at once.
+//  - It plays until it is switched off, or its window closes; a new Sa (and
+//    the Sa that the chooser shows while it is open), or a new choice of
+//    strings or cycle, is heard from the next pluck, and a new volume at
+//    once.
 //  - Its stream at the sound server is held only while it plays; the sound
 //    plugin is loaded at the first start, and not before.
 //  - When the sound cannot start or is cut off, it stops, and its words say
@@ -57,7 +58,7 @@ public:
     // The strings in the order plucked: "Pa–Sa–Sa–Sa".
     static QString pattern(synth::FirstString first);
     // While it plays, what and on what: "Drone: Pa–Sa–Sa–Sa on Sa C♯3
-    // (138.59 Hz)"; after a failure, why it stopped; else nothing.
+    // (kali 1, 138.59 Hz)"; after a failure, why it stopped; else nothing.
     QString words() const;
 
     // Plays through `output` from now on instead of the plugin's (for tests).

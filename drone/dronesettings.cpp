@@ -1,9 +1,9 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "drone/dronesettings.h"
 
+#include "settings/usersettings.h"
+
 #include <QCoreApplication>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <array>
@@ -25,15 +25,6 @@ constexpr std::array<std::pair<synth::FirstString, const char *>, 4> kFirstStrin
 
 QString tr(const char *text) { return QCoreApplication::translate("DroneSettings", text); }
 
-// The user's own settings file and no other: not the organisation's, nor
-// the system's.
-QSettings openSettings()
-{
-    return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/veltrane/veltrane.conf"),
-                     QSettings::IniFormat);
-}
-
 } // namespace
 
 QString DroneSettings::name(synth::FirstString first)
@@ -47,7 +38,7 @@ QString DroneSettings::name(synth::FirstString first)
 DroneSettings DroneSettings::load()
 {
     DroneSettings drone;
-    const QSettings settings = openSettings();
+    const UserSettings settings;
     if (settings.status() != QSettings::NoError) {
         drone.notice = tr("The drone's stored settings could not be read from %1, so it plays "
                           "Pa–Sa–Sa–Sa on a 4 s cycle at half volume")
@@ -95,7 +86,7 @@ DroneSettings DroneSettings::load()
 
 QString DroneSettings::save(const DroneChoices &choices)
 {
-    QSettings settings = openSettings();
+    UserSettings settings;
     settings.setValue(kFirstStringKey, name(choices.firstString));
     settings.setValue(kCycleKey, choices.cycleSeconds);
     settings.setValue(kVolumeKey, choices.volumePercent);

@@ -34,7 +34,7 @@ constexpr double kHalfStep = 0.005;
 // (cents, the weighted median distance from their median: a vibrato of
 // ±12 cents or more), and this much where they spread no further than
 // kNarrow; between the two, in proportion.
-constexpr double kWide = 8.0;
+constexpr double kWide = 20.0;
 constexpr double kNarrow = 2.0;
 constexpr double kShortestSpan = 0.3;
 // The average drifts when it moves further than this over each of the last

@@ -132,11 +132,11 @@ Refined PeriodRefiner::refine(std::span<const double> history, double guess, std
     // shift by least squares: a harmonic's turn is its angular frequency times
     // the shift, and counts by its strength.
     for (std::size_t k = 0; k < bins; ++k)
-        m_magnitudes[k] = std::abs(m_cross[k]);
+        m_magnitudes[k] = std::norm(m_cross[k]); // squared: the median is the same bin's
     const auto middle = m_magnitudes.begin() + static_cast<std::ptrdiff_t>(bins / 2);
     std::nth_element(m_magnitudes.begin(), middle,
                      m_magnitudes.begin() + static_cast<std::ptrdiff_t>(bins));
-    const double floor = kAboveFloor * *middle;
+    const double floor = kAboveFloor * std::sqrt(*middle);
     const double binsPerHarmonic = static_cast<double>(size) / guess;
     double weighted = 0.0;
     double weights = 0.0;

@@ -23,6 +23,8 @@ constexpr double kSureAtOnce = 0.9;
 // below it, a sung tone with a drone 12 dB under it stays above.
 constexpr double kFramesAlike = 0.8;
 constexpr double kVouchedFramesAlike = 0.6;
+// Periods that the first look takes in within a note.
+constexpr double kLookPeriods = 24.0;
 // Further from the note than this, the first look has found another note.
 constexpr double kOtherNote = 50.0;
 // A refined period further than this from its guess is a false match.
@@ -211,9 +213,14 @@ Reading Tracker::read()
     // A note's first look while the window still holds the silence before
     // it: that silence would weaken the match at long lags more than at
     // short ones, and a weak fundamental's half period would win. Only the
-    // sound since its onset is looked at.
-    Period coarse = m_inNote ? m_finder.find(lastSamples(heardSince(m_heardFrom)), m_period)
-                             : m_finder.find(lastSamples(window));
+    // sound since its onset is looked at. Within a note, the first look
+    // takes in the last few dozen periods, no more: a high note's wide
+    // vibrato moves too far over the whole window for the look to vouch for
+    // the refined period, whose frames lie later.
+    const auto recent = static_cast<std::size_t>(std::ceil(kLookPeriods * m_period));
+    Period coarse =
+        m_inNote ? m_finder.find(lastSamples(std::min(heardSince(m_heardFrom), recent)), m_period)
+                 : m_finder.find(lastSamples(window));
     if (!m_inNote && coarse.samples > 0.0) {
         const std::uint64_t from = onset(coarse.samples);
         if (heardSince(from) < window)
@@ -303,8 +310,13 @@ Reading Tracker::read()
     // what a voice moves between the two looks' middles.
     const bool vouched =
         !startsNote || std::abs(cents(refined.samples / coarse.samples)) <= kLooksAgree;
+    // Far from the last reading, a refined period is a false match, unless
+    // the first look, sure of the note, vouches for it: a wide vibrato at a
+    // high pitch moves that far between readings.
+    const bool sure = startsNote && coarse.clarity >= kSureAtOnce && refined.samples > 0.0 &&
+                      std::abs(cents(refined.samples / coarse.samples)) <= kLooksAgree;
     if (refined.samples <= 0.0 || refined.clarity < alike ||
-        std::abs(cents(refined.samples / m_period)) > kRefinedAway || !vouched) {
+        (std::abs(cents(refined.samples / m_period)) > kRefinedAway && !sure) || !vouched) {
         // The sound broke off or changed: the frames start again from here,
         // as at an onset, so that they soon lie after the break.
         m_noteStart = std::max(m_noteStart, m_fed - m_hop);

@@ -1,17 +1,22 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "practice/practicewindow.h"
 
-#include "practice/heardwords.h"
 #include "practice/levelmeter.h"
 #include "practice/microphonebox.h"
+#include "practice/practicefigures.h"
+#include "practice/practicesettings.h"
+#include "practice/tracemodel.h"
 #include "practice/traceview.h"
+#include "settings/usersettings.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -23,45 +28,9 @@ namespace {
 constexpr int kStallMs = 600;
 const QString kPlaceKey = QStringLiteral("Practice/geometry");
 const QString kMicrophoneKey = QStringLiteral("Practice/microphone");
-const QString kNothing = QStringLiteral("\u2014");
-
-// The user's own settings file, and no file of the organisation's or the
-// system's.
-class UserSettings : public QSettings
-{
-public:
-    UserSettings()
-        : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("veltrane"),
-                    QStringLiteral("veltrane"))
-    {
-        setFallbacksEnabled(false);
-    }
-};
-
-QLabel *figure(const QString &name, double scale, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(kNothing, parent);
-    label->setAccessibleName(name);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = label->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * scale);
-    else
-        font.setPixelSize(static_cast<int>(font.pixelSize() * scale));
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
-}
-
-// Shows a figure, and gives a screen reader the same as its description,
-// under the figure's fixed name ("Pitch heard").
-void showFigure(QLabel *label, const QString &text)
-{
-    if (label->text() == text)
-        return;
-    label->setText(text);
-    label->setAccessibleDescription(text);
-}
+// Left and Right go this far back and on through the session: a fifth of
+// what the trace shows.
+constexpr double kScrollStep = TraceModel::kSeconds / 5.0;
 
 QString failureWords(ListenFailure failure)
 {
@@ -90,6 +59,7 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
                                QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_listener(std::move(makeInput), played)
+    , m_model(new TraceModel(m_trace, this))
 {
     setObjectName(QStringLiteral("practiceWindow"));
     setWindowTitle(tr("Veltrane Practice"));
@@ -118,26 +88,14 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     m_pauseButton = new QPushButton(this);
     m_pauseButton->setObjectName(QStringLiteral("pauseButton"));
     connect(m_pauseButton, &QPushButton::clicked, this, [this] { setPaused(!m_paused); });
-    m_saLabel = new QLabel(this);
-    m_saLabel->setObjectName(QStringLiteral("saLabel"));
 
-    m_heardLabel = figure(tr("Pitch heard"), 2.4, true, this);
-    m_heardLabel->setObjectName(QStringLiteral("pitchHeard"));
-    m_swaraLabel = figure(tr("Swara heard"), 1.6, true, this);
-    m_swaraLabel->setObjectName(QStringLiteral("swaraHeard"));
-    m_shrutiLabel = figure(tr("Shruti heard"), 1.0, false, this);
-    m_shrutiLabel->setObjectName(QStringLiteral("shrutiHeard"));
-    m_hertzLabel = figure(tr("Frequency heard"), 1.0, false, this);
-    m_hertzLabel->setObjectName(QStringLiteral("frequencyHeard"));
-    m_targetLabel = figure(tr("Target"), 1.0, false, this);
-    m_targetLabel->setObjectName(QStringLiteral("target"));
-    m_fromTargetLabel = figure(tr("From target"), 1.6, true, this);
-    m_fromTargetLabel->setObjectName(QStringLiteral("fromTarget"));
-    m_traceView = new TraceView(m_trace, this);
+    m_figures = new PracticeFigures(this);
+    m_traceView = new TraceView(m_model, this);
     m_traceView->setObjectName(QStringLiteral("pitchTrace"));
-    // The small print keeps its line when empty, so that nothing below moves.
-    for (QLabel *label : {m_shrutiLabel, m_hertzLabel})
-        label->setMinimumHeight(label->fontMetrics().height());
+    m_soundWords = new QLabel(this);
+    m_soundWords->setObjectName(QStringLiteral("soundWords"));
+    m_soundWords->setWordWrap(true);
+    m_soundWords->hide();
     m_notice = new QLabel(this);
     m_notice->setWordWrap(true);
     m_notice->hide();
@@ -147,31 +105,23 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     top->addWidget(m_meter);
     top->addWidget(m_microphoneBox);
     top->addWidget(m_pauseButton);
-    auto *heard = new QVBoxLayout;
-    heard->addWidget(m_heardLabel);
-    heard->addWidget(m_swaraLabel);
-    heard->addWidget(m_shrutiLabel);
-    heard->addWidget(m_hertzLabel);
-    auto *target = new QVBoxLayout;
-    target->addWidget(m_saLabel);
-    target->addWidget(m_targetLabel);
-    target->addWidget(m_fromTargetLabel);
-    target->addStretch();
-    auto *figures = new QHBoxLayout;
-    figures->addLayout(heard, 1);
-    figures->addLayout(target, 1);
+    m_choices = new QHBoxLayout;
     m_controls = new QHBoxLayout;
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_adviceLabel);
-    layout->addLayout(figures);
+    layout->addWidget(m_figures);
     layout->addWidget(m_traceView, 1);
+    layout->addLayout(m_choices);
+    layout->addWidget(m_soundWords);
     layout->addLayout(m_controls);
     layout->addWidget(m_notice);
+    addChoices();
 
     connect(&m_listener, &PitchListener::heard, this, &PracticeWindow::heard);
     connect(&m_listener, &PitchListener::listening, this, [this] { setState(State::Listening); });
     connect(&m_listener, &PitchListener::failed, this, &PracticeWindow::failed);
+    connect(m_model, &TraceModel::changed, this, &PracticeWindow::traceMoved);
     connect(&m_listener, &PitchListener::level, this, &PracticeWindow::levelHeard);
     connect(&m_listener, &PitchListener::found, this, &PracticeWindow::microphonesFound);
     {
@@ -185,12 +135,121 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     m_clock.start();
 
     setSa(m_sa, {});
-    showTarget();
+    setTargets({});
     showNothing();
     setState(State::Paused);
+    traceMoved();
     // Room for the trace to be read at arm's length.
     const int line = fontMetrics().height();
-    resize(line * 42, line * 36);
+    resize(line * 42, line * 38);
+}
+
+void PracticeWindow::addChoices()
+{
+    // The choices, read once as the window is made and kept as the user
+    // makes them.
+    const PracticeSettings kept = PracticeSettings::load(UserSettings());
+    tellNotice(kept.notice);
+    m_model->setRange(kept.range);
+    m_model->setMeasure(kept.measure);
+
+    m_rangeChoice = new QComboBox(this);
+    m_rangeChoice->setObjectName(QStringLiteral("saptaksShown"));
+    // In the order of SaptakRange and of SwaraMeasure.
+    m_rangeChoice->addItems({tr("Madhya"), tr("Mandra and madhya"), tr("Madhya and tar"),
+                             tr("Mandra, madhya and tar")});
+    m_rangeChoice->setCurrentIndex(static_cast<int>(kept.range));
+    m_rangeChoice->setToolTip(tr("The saptaks that the trace spans, whatever is sung"));
+    auto *rangeLabel = new QLabel(tr("S&aptaks:"), this);
+    rangeLabel->setBuddy(m_rangeChoice);
+    connect(m_rangeChoice, &QComboBox::activated, this, [this] {
+        const auto range = static_cast<SaptakRange>(m_rangeChoice->currentIndex());
+        m_model->setRange(range);
+        UserSettings settings;
+        PracticeSettings::save(settings, range);
+    });
+
+    m_measureChoice = new QComboBox(this);
+    m_measureChoice->setObjectName(QStringLiteral("swarasMeasured"));
+    m_measureChoice->addItems({tr("Just"), tr("Equal temperament")});
+    m_measureChoice->setCurrentIndex(static_cast<int>(kept.measure));
+    m_measureChoice->setToolTip(
+        tr("Each swara's offset from its just ratio (Ma from 4/3), or from its step of equal "
+           "temperament, as a harmonium is tuned"));
+    auto *measureLabel = new QLabel(tr("S&waras measured:"), this);
+    measureLabel->setBuddy(m_measureChoice);
+    connect(m_measureChoice, &QComboBox::activated, this, [this] {
+        const auto measure = static_cast<SwaraMeasure>(m_measureChoice->currentIndex());
+        m_model->setMeasure(measure);
+        if (m_shown)
+            showPitch(*m_shown);
+        UserSettings settings;
+        PracticeSettings::save(settings, measure);
+    });
+
+    auto *playTarget = new QPushButton(tr("Play ta&rget"), this);
+    playTarget->setObjectName(QStringLiteral("playTarget"));
+    playTarget->setToolTip(
+        tr("Plays the target from Sa, as Play does in the main window (Ctrl+P)"));
+    connect(playTarget, &QPushButton::clicked, this, &PracticeWindow::playTarget);
+    auto *playSa = new QPushButton(tr("Play &Sa"), this);
+    playSa->setObjectName(QStringLiteral("playSa"));
+    playSa->setToolTip(tr("Plays Sa alone (Ctrl+Shift+P)"));
+    connect(playSa, &QPushButton::clicked, this, &PracticeWindow::playSa);
+    m_nowButton = new QPushButton(tr("&Now"), this);
+    m_nowButton->setObjectName(QStringLiteral("now"));
+    m_nowButton->setToolTip(tr("The trace follows the pitch again (End)"));
+    connect(m_nowButton, &QPushButton::clicked, m_model, &TraceModel::follow);
+
+    m_choices->addWidget(rangeLabel);
+    m_choices->addWidget(m_rangeChoice);
+    m_choices->addSpacing(fontMetrics().height());
+    m_choices->addWidget(measureLabel);
+    m_choices->addWidget(m_measureChoice);
+    m_choices->addStretch(1);
+    m_choices->addWidget(playTarget);
+    m_choices->addWidget(playSa);
+    m_choices->addWidget(m_nowButton);
+
+    // The window's menu (the right button, or the Menu key): every key it
+    // knows. Ctrl+P and Ctrl+Shift+P work wherever the focus is in the
+    // window; the trace's keys wherever the control in focus leaves them.
+    m_menu = new QMenu(this);
+    QAction *play = addMenuEntry(tr("Play the target from Sa"), QKeySequence(tr("Ctrl+P")),
+                                 &PracticeWindow::playTarget);
+    QAction *sa =
+        addMenuEntry(tr("Play Sa"), QKeySequence(tr("Ctrl+Shift+P")), &PracticeWindow::playSa);
+    for (QAction *action : {play, sa}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    m_menu->addSeparator();
+    m_zoomIn = addMenuEntry(tr("Zoom in around the target"), QKeySequence(Qt::Key_Plus), nullptr);
+    connect(m_zoomIn, &QAction::triggered, m_model, &TraceModel::zoomIn);
+    m_zoomOut = addMenuEntry(tr("Zoom out"), QKeySequence(Qt::Key_Minus), nullptr);
+    connect(m_zoomOut, &QAction::triggered, m_model, &TraceModel::zoomOut);
+    QAction *back = addMenuEntry(tr("Back"), QKeySequence(Qt::Key_Left), nullptr);
+    connect(back, &QAction::triggered, m_model, [this] { m_model->scroll(-kScrollStep); });
+    QAction *on = addMenuEntry(tr("On"), QKeySequence(Qt::Key_Right), nullptr);
+    connect(on, &QAction::triggered, m_model, [this] { m_model->scroll(kScrollStep); });
+    QAction *start =
+        addMenuEntry(tr("To the start of the session"), QKeySequence(Qt::Key_Home), nullptr);
+    connect(start, &QAction::triggered, m_model, &TraceModel::toStart);
+    m_now = addMenuEntry(tr("Now"), QKeySequence(Qt::Key_End), nullptr);
+    connect(m_now, &QAction::triggered, m_model, &TraceModel::follow);
+    m_menu->addSeparator();
+    QAction *closing = addMenuEntry(tr("Close"), QKeySequence(Qt::Key_Escape), nullptr);
+    connect(closing, &QAction::triggered, this, &QWidget::close);
+}
+
+QAction *PracticeWindow::addMenuEntry(const QString &text, const QKeySequence &key,
+                                      void (PracticeWindow::*slot)())
+{
+    QAction *action = m_menu->addAction(text);
+    action->setShortcut(key);
+    if (slot != nullptr)
+        connect(action, &QAction::triggered, this, slot);
+    return action;
 }
 
 PracticeWindow::~PracticeWindow() { m_listener.stop(); }
@@ -200,41 +259,59 @@ void PracticeWindow::setSa(double frequency, const QString &name)
     if (!(frequency > 0.0))
         return;
     m_sa = frequency;
-    m_saLabel->setText(name.isEmpty() ? QString() : tr("Sa: %1").arg(name));
-    m_traceView->setSa(frequency);
-    showTarget();
+    m_figures->setSa(name);
+    m_model->setSa(frequency);
     if (m_shown)
         showPitch(*m_shown);
 }
 
-void PracticeWindow::setTarget(std::optional<double> cents, const QString &name)
+void PracticeWindow::setTargets(const QList<PracticeTarget> &targets)
 {
-    m_target = cents && std::isfinite(*cents) ? cents : std::nullopt;
-    m_targetName = name;
-    m_traceView->setTarget(m_target, name);
-    showTarget();
-}
-
-void PracticeWindow::showTarget()
-{
-    if (!m_target) {
-        showFigure(m_targetLabel,
-                   tr("No target: type an interval in the main window and press Enter"));
-        showFigure(m_fromTargetLabel, kNothing);
-        return;
+    m_targets.clear();
+    for (const PracticeTarget &target : targets) {
+        if (std::isfinite(target.cents))
+            m_targets.append(target);
     }
-    showFigure(
-        m_targetLabel,
-        tr("Target: %1, %2 cents")
-            .arg(m_targetName,
-                 QString::number(*m_target, 'f', 2).replace(QLatin1Char('-'), QChar(0x2212))));
+    m_model->setTargets(m_targets);
+    m_figures->setTarget(targetWords(m_targets));
     if (m_shown)
         showPitch(*m_shown);
     else
-        showFigure(m_fromTargetLabel, kNothing);
+        showNothing();
 }
 
 void PracticeWindow::addControls(QWidget *controls) { m_controls->addWidget(controls); }
+
+void PracticeWindow::tellSound(const QString &words)
+{
+    m_soundWords->setText(words);
+    m_soundWords->setVisible(!words.isEmpty());
+}
+
+void PracticeWindow::playTarget()
+{
+    const std::optional<PracticeTarget> target = nearestTarget(m_lastSung.value_or(0.0), m_targets);
+    if (!target) {
+        tellSound(tr("No target to play: type an interval in the main window and press Enter"));
+        return;
+    }
+    tellSound({});
+    emit playTargetAsked(*target);
+}
+
+void PracticeWindow::playSa()
+{
+    tellSound({});
+    emit playSaAsked();
+}
+
+void PracticeWindow::traceMoved()
+{
+    m_nowButton->setEnabled(!m_model->isFollowing());
+    m_now->setEnabled(!m_model->isFollowing());
+    m_zoomIn->setEnabled(m_model->canZoomIn());
+    m_zoomOut->setEnabled(m_model->isZoomed());
+}
 
 bool PracticeWindow::isListening() const { return m_listener.isOn(); }
 
@@ -415,33 +492,21 @@ void PracticeWindow::heard(const QList<pitch::Reading> &readings)
     } else {
         showNothing();
     }
-    m_traceView->update();
+    m_model->traceChanged();
 }
 
 void PracticeWindow::showPitch(double frequency)
 {
-    const double cents = 1200.0 * std::log2(frequency / m_sa);
-    if (!std::isfinite(cents)) {
+    const HeardWords words = HeardWords::of(frequency, m_sa, m_model->measure(), m_targets);
+    if (words.cents.isEmpty()) {
         showNothing();
         return;
     }
-    const practice::ShrutiPlace place = practice::nearestShruti(cents);
-    showFigure(m_heardLabel,
-               tr("%1 cents").arg(QString::fromStdString(practice::signedTenths(cents))));
-    showFigure(m_swaraLabel, QString::fromStdString(practice::swaraWords(place)));
-    showFigure(m_shrutiLabel, QString::fromStdString(practice::shrutiWords(place)));
-    showFigure(m_hertzLabel, QString::fromStdString(practice::hertzWords(frequency)));
-    if (m_target)
-        showFigure(m_fromTargetLabel,
-                   QString::fromStdString(practice::fromTargetWords(
-                       practice::fromTarget(cents, *m_target), m_targetName.toStdString())));
+    m_lastSung = m_model->centsOf(frequency);
+    m_figures->showHeard(words);
     // A pitch that moves (a meend, a taan) is no note held: its figures are
     // dimmed, and a screen reader hears that it moves.
-    const bool moving = m_readout.moving();
-    for (QLabel *label : {m_heardLabel, m_swaraLabel, m_shrutiLabel, m_hertzLabel})
-        label->setForegroundRole(moving ? QPalette::PlaceholderText : QPalette::WindowText);
-    m_heardLabel->setAccessibleDescription(moving ? tr("%1, moving").arg(m_heardLabel->text())
-                                                  : m_heardLabel->text());
+    m_figures->setMoving(m_readout.moving());
 }
 
 void PracticeWindow::showNothing()
@@ -457,12 +522,7 @@ void PracticeWindow::showNothing()
             showAdvice();
         }
     }
-    // The figures say that nothing is heard; the small print beneath them
-    // has nothing to add.
-    for (QLabel *label : {m_heardLabel, m_swaraLabel, m_fromTargetLabel})
-        showFigure(label, kNothing);
-    for (QLabel *label : {m_shrutiLabel, m_hertzLabel})
-        showFigure(label, {});
+    m_figures->showNothing();
 }
 
 void PracticeWindow::showEvent(QShowEvent *event)
@@ -492,17 +552,91 @@ void PracticeWindow::closeEvent(QCloseEvent *event)
 {
     m_listener.stop();
     keepPlace();
+    // The session ends with the window.
+    m_trace.clear();
+    m_lastSung.reset();
+    m_model->traceChanged();
     QWidget::closeEvent(event);
 }
 
 void PracticeWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape ||
-        (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier)) {
+    // The trace's keys come here when the control in focus has no use for
+    // them; + and − whether typed with Shift or on the keypad.
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    switch (event->key()) {
+    case Qt::Key_Escape:
         close();
         return;
+    case Qt::Key_W:
+        if (event->modifiers() == Qt::ControlModifier) {
+            close();
+            return;
+        }
+        break;
+    case Qt::Key_F10:
+        if (event->modifiers() == Qt::ShiftModifier) {
+            m_menu->popup(m_traceView->mapToGlobal(QPoint(0, 0)));
+            return;
+        }
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (plain) {
+            m_model->zoomIn();
+            return;
+        }
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        if (plain) {
+            m_model->zoomOut();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (plain) {
+            m_model->scroll(event->key() == Qt::Key_Left ? -kScrollStep : kScrollStep);
+            return;
+        }
+        break;
+    case Qt::Key_Home:
+        if (plain) {
+            m_model->toStart();
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (plain) {
+            m_model->follow();
+            return;
+        }
+        break;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void PracticeWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    // From the keyboard (the Menu key), at the trace.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                          ? m_traceView->mapToGlobal(QPoint(0, 0))
+                          : event->globalPos();
+    m_menu->popup(at);
+    event->accept();
+}
+
+void PracticeWindow::tellNotice(const QString &notice)
+{
+    if (notice.isEmpty())
+        return;
+    m_notice->setText(m_notice->text().isEmpty() ? notice
+                                                 : m_notice->text() + QLatin1Char('\n') + notice);
+    m_notice->show();
 }
 
 void PracticeWindow::restorePlace()
@@ -519,10 +653,9 @@ void PracticeWindow::restorePlace()
         m_placeRestored = saveGeometry();
         return;
     }
-    m_notice->setText(tr("The stored size and place of this window (%1 in %2) could not be "
-                         "read: it opens at its usual size.")
-                          .arg(kPlaceKey, settings.fileName()));
-    m_notice->show();
+    tellNotice(tr("The stored size and place of this window (%1 in %2) could not be read: it "
+                  "opens at its usual size.")
+                   .arg(kPlaceKey, settings.fileName()));
 }
 
 void PracticeWindow::keepPlace()

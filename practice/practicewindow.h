@@ -4,17 +4,21 @@
 // The Practice window: listens to the musician while it is open and not
 // paused, and shows what it hears against Sa and against the target (the
 // interval on display in the main window), which the main window tells it.
-// A second top-level window: the main one stays in use beside it.
+// A second top-level window: the main one stays in use beside it. It holds
+// the layout and the keys, and hands the rest on:
 //   microphone -> PitchListener (the program's own sound taken out, readings
 //   on a worker thread) -> heard()
-//   -> the readout (cents from Sa, swara and shruti, Hz, from the target)
-//   and the trace (TraceView, drawn from a PitchTrace).
-// It keeps nothing it hears; only its own size and place are kept.
+//   -> the readout (pitch::Readout) -> HeardWords -> PracticeFigures,
+//   and the session (PitchTrace) -> TraceModel -> TraceView.
+// Its choices (how swaras are measured, the saptaks shown) and its size and
+// place are kept in the user's settings (PracticeSettings); nothing it hears
+// outlives the window's closing.
 
 #include "pitch/readout.h"
 #include "practice/listeningadvice.h"
 #include "practice/pitchlistener.h"
 #include "practice/pitchtrace.h"
+#include "words/heardwords.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -25,9 +29,14 @@
 class LevelMeter;
 class MicrophoneBox;
 class PlayedSound;
+class PracticeFigures;
+class QAction;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
+class TraceModel;
 class TraceView;
 
 class PracticeWindow : public QWidget
@@ -42,23 +51,32 @@ public:
     ~PracticeWindow() override;
 
     // Sa, which every figure counts from: its frequency and its name
-    // ("C\u266f3 (138.59 Hz)").
+    // ("C\u266f3 (kali 1, 138.59 Hz)").
     void setSa(double frequency, const QString &name);
-    // The interval on display in the main window, in cents from Sa, and how
-    // to call it ("5/4"); none while no answer is on display.
-    void setTarget(std::optional<double> cents, const QString &name);
+    // What the musician aims at: the interval on display in the main window,
+    // or none while no answer is on display.
+    void setTargets(const QList<PracticeTarget> &targets);
     // Places other controls (the drone's) at the foot of the window.
     void addControls(QWidget *controls);
+    // Why a reference tone asked for did not sound, or nothing.
+    void tellSound(const QString &words);
 
     bool isListening() const;
     bool isPaused() const { return m_paused; }
     void setPaused(bool paused);
+
+signals:
+    // Ctrl+P: the target, to be played from Sa as the main window plays an
+    // interval; and Sa alone (Ctrl+Shift+P).
+    void playTargetAsked(const PracticeTarget &target);
+    void playSaAsked();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     enum class State { Paused, Starting, Listening, Failed };
@@ -72,21 +90,29 @@ private:
     void setState(State state, const QString &words = {});
     void showPitch(double frequency);
     void showNothing();
-    void showTarget();
+    void playTarget();
+    void playSa();
+    void traceMoved();
+    QAction *addMenuEntry(const QString &text, const QKeySequence &key,
+                          void (PracticeWindow::*slot)());
+    void addChoices();
     void restorePlace();
     void keepPlace();
+    void tellNotice(const QString &notice);
 
     PitchListener m_listener;
     PitchTrace m_trace;
+    TraceModel *m_model;
     QElapsedTimer m_clock;
     pitch::Readout m_readout;
     // The note on show, if any; it stands while m_hold runs.
     std::optional<double> m_shown;
+    // What was sung last, in cents from Sa: which target Ctrl+P plays.
+    std::optional<double> m_lastSung;
     QTimer m_hold;
 
     double m_sa = 261.63;
-    std::optional<double> m_target;
-    QString m_targetName;
+    QList<PracticeTarget> m_targets;
     bool m_paused = false;
     State m_state = State::Paused;
     std::optional<ListenFailure> m_failure;
@@ -104,14 +130,17 @@ private:
     QPushButton *m_pauseButton;
     MicrophoneBox *m_microphoneBox;
     QLabel *m_adviceLabel;
-    QLabel *m_saLabel;
-    QLabel *m_heardLabel;
-    QLabel *m_swaraLabel;
-    QLabel *m_shrutiLabel;
-    QLabel *m_hertzLabel;
-    QLabel *m_targetLabel;
-    QLabel *m_fromTargetLabel;
+    PracticeFigures *m_figures;
     TraceView *m_traceView;
+    QComboBox *m_rangeChoice;
+    QComboBox *m_measureChoice;
+    QPushButton *m_nowButton;
+    QLabel *m_soundWords;
+    QHBoxLayout *m_choices;
     QHBoxLayout *m_controls;
     QLabel *m_notice;
+    QMenu *m_menu;
+    QAction *m_zoomIn = nullptr;
+    QAction *m_zoomOut = nullptr;
+    QAction *m_now = nullptr;
 };

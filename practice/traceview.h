@@ -1,46 +1,53 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
 
-class PitchTrace;
+class TraceModel;
 
-// The last ten seconds of pitch heard, drawn from a PitchTrace: cents from
-// Sa up the side, with a line at each swara (Sa Re Ga Ma Pa Dha Ni Sa'), the
-// target as a line across, and the pitch as a curve, broken where nothing
-// pitched was heard. It spans the octave or octaves, Sa to Sa', that the
-// pitch and the target lie in, so that it keeps still while the singer stays
-// in them. Colours come from the palette, so it reads in a dark theme.
+// The pitch heard, drawn from a TraceModel: cents from Sa up the side, a line
+// at each of the twelve swaras (komal and tivra lighter, and labelled as
+// Bhatkhande's notation marks them), the targets as dashed lines across,
+// and the pitch as a curve, broken where nothing pitched was heard. Labels
+// that would overlap give way, the lesser swaras first, so that none ever
+// covers another at any size. The mouse wheel zooms around the target, and
+// dragging scrolls back through the session. Colours come from the palette,
+// so it reads in a dark theme.
 class TraceView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TraceView(const PitchTrace &trace, QWidget *parent = nullptr);
-
-    void setSa(double frequency);
-    void setTarget(std::optional<double> cents, const QString &name);
+    explicit TraceView(TraceModel *model, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // The cents from Sa at the bottom and the top, as last drawn.
-    double low() const { return m_low; }
-    double high() const { return m_high; }
+    // Each label drawn, and the room it took, as last painted (for tests).
+    struct Label {
+        QString text;
+        QRectF rect;
+    };
+    const QList<Label> &labels() const { return m_labels; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void fitRange();
-
-    const PitchTrace &m_trace;
-    double m_sa = 261.63;
-    std::optional<double> m_target;
-    QString m_targetName;
-    double m_low = -80.0;
-    double m_high = 1280.0;
+    TraceModel *m_model;
+    QList<Label> m_labels;
+    QList<QLineF> m_segments; // the pitch's, kept to be drawn again without allocating
+    // The plot's width as last drawn, which a drag measures against.
+    double m_plotWidth = 1.0;
+    std::optional<double> m_dragFrom;
+    int m_wheelTurn = 0; // eighths of a degree not yet turned into steps
 };

@@ -83,6 +83,13 @@ std::string noteNames(int note)
     return names;
 }
 
+std::string harmoniumKey(int note)
+{
+    return std::string(kHarmoniumKeys.at(static_cast<std::size_t>(((note % 12) + 12) % 12)));
+}
+
+std::string noteAndKey(int note) { return noteNames(note) + " (" + harmoniumKey(note) + ')'; }
+
 bool isSa(double frequency) { return frequency >= kLowest && frequency <= kHighest; }
 
 bool isReference(double reference)
@@ -119,7 +126,7 @@ std::string describe(double frequency, double reference)
         return hertz(frequency);
     const std::string name =
         nearest->note == 0 && nearest->octave == 4 ? std::string("middle C") : nearest->name();
-    return name + " (" + hertz(frequency) + ")";
+    return name + " (" + harmoniumKey(nearest->note) + ", " + hertz(frequency) + ")";
 }
 
 } // namespace sa

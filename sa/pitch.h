@@ -29,6 +29,12 @@ inline constexpr std::array<std::string_view, 12> kNotes = {
     "C", "C\u266f", "D", "D\u266f", "E", "F", "F\u266f", "G", "G\u266f", "A", "A\u266f", "B"};
 inline constexpr std::array<std::string_view, 12> kFlatNotes = {
     "C", "D\u266d", "D", "E\u266d", "E", "F", "G\u266d", "G", "A\u266d", "A", "B\u266d", "B"};
+// The same twelve keys as harmonium players name them, who say which key
+// their scale starts from: the white keys from C are safed ("white") 1 to 7,
+// the black keys from C\u266f kali ("black") 1 to 5.
+inline constexpr std::array<std::string_view, 12> kHarmoniumKeys = {
+    "safed 1", "kali 1",  "safed 2", "kali 2",  "safed 3", "safed 4",
+    "kali 3",  "safed 5", "kali 4",  "safed 6", "kali 5",  "safed 7"};
 
 // The equal-tempered frequency of a note (0 for C to 11 for B) in an octave
 // (4 holds middle C), with A4 at `reference` Hz.
@@ -55,6 +61,13 @@ std::optional<NearestNote> nearestNote(double frequency, double reference);
 // a black key, "C" for a white one.
 std::string noteNames(int note);
 
+// A note's key as harmonium players name their scale by it: "kali 1" for
+// C\u266f, "safed 2" for D.
+std::string harmoniumKey(int note);
+
+// A note as the chooser lists it, by both names: "C\u266f/D\u266d (kali 1)".
+std::string noteAndKey(int note);
+
 // Whether a frequency may be Sa, and a reference pitch a reference.
 bool isSa(double frequency);
 bool isReference(double reference);
@@ -66,8 +79,9 @@ bool isReference(double reference);
 double pitchOf(double frequency, double reference);
 
 // Sa in words: the note it is, where it is one at `reference` to the
-// hundredth of a hertz, and its frequency: "C\u266f3 (138.59 Hz)",
-// "middle C (261.63 Hz)", or "432.10 Hz".
+// hundredth of a hertz, with its harmonium key, and its frequency:
+// "C\u266f3 (kali 1, 138.59 Hz)", "middle C (safed 1, 261.63 Hz)", or
+// "432.10 Hz".
 std::string describe(double frequency, double reference);
 
 } // namespace sa

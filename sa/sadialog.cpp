@@ -74,7 +74,7 @@ SaDialog::SaDialog(double frequency, double reference, QWidget *parent)
 
     cboNote->setObjectName(QStringLiteral("cboNote"));
     for (int note = 0; note < 12; ++note)
-        cboNote->addItem(fromStd(sa::noteNames(note)));
+        cboNote->addItem(fromStd(sa::noteAndKey(note)));
     spnOctave->setObjectName(QStringLiteral("spnOctave"));
     spnOctave->setRange(kLowestOctave, kHighestOctave);
     spnReference->setObjectName(QStringLiteral("spnReference"));
@@ -156,6 +156,7 @@ void SaDialog::noteChosen()
     }
     m_frequency = frequency;
     showResult();
+    emit chosen(m_frequency, m_reference);
 }
 
 void SaDialog::referenceChosen(double reference)
@@ -183,6 +184,7 @@ void SaDialog::frequencyTyped()
     m_frequency = *typed;
     showNearestNote();
     showResult();
+    emit chosen(m_frequency, m_reference);
 }
 
 void SaDialog::showNearestNote()
@@ -200,8 +202,8 @@ void SaDialog::showResult(const QString &problem)
 {
     QString result = problem;
     if (result.isEmpty()) {
-        // "C♯3 (138.59 Hz)" where Sa is a note, to the hundredth of a
-        // hertz; else "140.00 Hz: C♯3 +18 cents".
+        // "C♯3 (kali 1, 138.59 Hz)" where Sa is a note, to the hundredth
+        // of a hertz; else "140.00 Hz: C♯3 +18 cents".
         result = fromStd(sa::describe(m_frequency, m_reference));
         const auto nearest = sa::nearestNote(m_frequency, m_reference);
         if (nearest && std::fabs(m_frequency - sa::noteFrequency(nearest->note, nearest->octave,

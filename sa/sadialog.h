@@ -11,15 +11,16 @@ class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 
-// Chooses Sa: a note (C♯/D♭ as a musician reads it) and an octave, with the
-// reference pitch for A4, or a frequency typed in. It shows what Sa is as it
-// changes: a typed frequency with its nearest note and how far it lies from
-// it, and moves the note and octave to it; text that is no frequency of Sa,
-// or a note beyond Sa's range, is told beside the field, and Sa cannot be
-// kept until it is one. It can sound Sa to check it. Opened and accepted
-// unchanged, it gives back exactly the Sa it was given. Enter accepts, Esc
-// cancels; every control is reached by the keyboard and named for a screen
-// reader.
+// Chooses Sa: a note (C♯/D♭ as a musician reads it, and its harmonium key,
+// kali 1) and an octave, with the reference pitch for A4, or a frequency
+// typed in. It shows what Sa is as it changes: a typed frequency with its
+// nearest note and how far it lies from it, and moves the note and octave to
+// it; text that is no frequency of Sa, or a note beyond Sa's range, is told
+// beside the field, and Sa cannot be kept until it is one. It tells each new
+// Sa as it is chosen, so that it can be heard before it is kept, and can
+// sound Sa to check it. Opened and accepted unchanged, it gives back exactly
+// the Sa it was given. Enter accepts, Esc cancels; every control is reached
+// by the keyboard and named for a screen reader.
 class SaDialog : public QDialog
 {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     void addControls(QWidget *controls);
 
 signals:
+    // The user chose a new Sa, which Enter would keep.
+    void chosen(double frequency, double reference);
     // "Sound Sa" was pressed: a second of the frequency on display.
     void soundRequested(double frequency);
 

@@ -67,6 +67,9 @@ void SaFlow::open()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
     connect(dialog, &SaDialog::soundRequested, this, &SaFlow::soundSa);
+    // The drone plays each Sa chosen, so that the musician finds theirs by
+    // ear before keeping it.
+    connect(dialog, &SaDialog::chosen, m_sa, &SaModel::preview);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         m_player->stop(); // Sa's check is the chooser's, and goes with it
         // The keyboard comes back to where it was in the window, with or
@@ -74,6 +77,8 @@ void SaFlow::open()
         m_window->activateWindow();
         if (result == QDialog::Accepted)
             apply(dialog->frequency(), dialog->reference());
+        else
+            m_sa->revert();
     });
     if (m_makeControls)
         dialog->addControls(m_makeControls(dialog));

@@ -13,10 +13,12 @@ class SaDialog;
 class SaModel;
 
 // Setting Sa, from the key to the new Sa in use: opens the chooser beside
-// the window (the answer and its words stay in view), sounds Sa for the
-// chooser to check it and tells the chooser, and no one else, when that
-// sound fails; applies what was chosen to the model, which keeps it, and
-// says so in a message when it could not be kept.
+// the window (the answer and its words stay in view), hands each Sa chosen
+// to the model to be heard (the drone retunes to it) until the chooser
+// closes, sounds Sa for the chooser to check it and tells the chooser, and
+// no one else, when that sound fails; applies what was chosen to the model,
+// which keeps it, and says so in a message when it could not be kept, or
+// goes back to Sa in use on Esc.
 class SaFlow : public QObject
 {
     Q_OBJECT

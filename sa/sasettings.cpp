@@ -2,10 +2,9 @@
 #include "sa/sasettings.h"
 
 #include "sa/pitch.h"
+#include "settings/usersettings.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
@@ -13,16 +12,6 @@ const QString kFrequencyKey = QStringLiteral("Sa/frequency");
 const QString kReferenceKey = QStringLiteral("Sa/referenceA4");
 
 QString tr(const char *text) { return QCoreApplication::translate("SaSettings", text); }
-
-// The user's own file, and no other: QSettings would otherwise read the
-// organisation's file beside it and the system's in /etc/xdg as fallbacks,
-// and a value there would be used, or its fault reported, as the user's.
-QSettings openSettings()
-{
-    return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/veltrane/veltrane.conf"),
-                     QSettings::IniFormat);
-}
 
 // A stored number, or `fallback` where the key is missing or its value is not
 // a number that `valid` accepts; `problems` then gets `why` with the value.
@@ -45,7 +34,7 @@ double storedNumber(const QSettings &settings, const QString &key, double fallba
 SaSettings SaSettings::load()
 {
     SaSettings sa{sa::kDefault, sa::kDefaultReference, {}};
-    const QSettings settings = openSettings();
+    const UserSettings settings;
     if (settings.status() != QSettings::NoError) {
         sa.notice = tr("The stored Sa could not be read from %1, so middle C is used")
                         .arg(settings.fileName());
@@ -66,7 +55,7 @@ SaSettings SaSettings::load()
 
 QString SaSettings::save(double frequency, double reference)
 {
-    QSettings settings = openSettings();
+    UserSettings settings;
     settings.setValue(kFrequencyKey, frequency);
     settings.setValue(kReferenceKey, reference);
     settings.sync();

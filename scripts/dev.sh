@@ -99,6 +99,7 @@ bench)
     case "${2:-all}" in keys | all) QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench ;; esac
     case "${2:-all}" in startup | all) bash bench/startup.sh 20 ;; esac
     case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
+    case "${2:-all}" in practice | all) build/bench/trace_bench 30 ;; esac
     case "${2:-all}" in practice | all) build/bench/echo_bench ;; esac
     case "${2:-all}" in practice | all) bash bench/practice_listening.sh 10 ;; esac
     if [ "${2:-}" = drone ]; then

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""The Practice window's screenshot, from the real program listening to a
+"""The Practice window's screenshots, from the real program listening to a
 sung phrase: a private PulseAudio whose null sink's monitor is the
-microphone (tests/sound/room.py), Sa C#3 and 5/4 on display. Under an X
-server (scripts/screenshots.sh starts one).
+microphone (tests/sound/room.py), Sa C#3 and 5/4 on display. OUT.png is
+taken while the last Ga is held; ZOOMED.png, if asked for, a moment later,
+zoomed in around the target with the + key. Under an X server
+(scripts/screenshots.sh starts one).
 
-Usage: practice_screenshot.py PROGRAM OUT.png [ENV...]
+Usage: practice_screenshot.py PROGRAM OUT.png [ZOOMED.png] [ENV...]
 """
 import os
 import subprocess
@@ -44,10 +46,12 @@ def sung(notes):
 
 def main():
     program, out = sys.argv[1], sys.argv[2]
+    zoomed = sys.argv[3] if len(sys.argv) > 3 and sys.argv[3].endswith(".png") else None
+    settings = sys.argv[4:] if zoomed else sys.argv[3:]
     server = SoundServer("pulseaudio")  # sets the environment that finds it
     room = Room(server)
     room.open()
-    env = dict(os.environ, **dict(kv.split("=", 1) for kv in sys.argv[3:]))
+    env = dict(os.environ, **dict(kv.split("=", 1) for kv in settings))
     config = tempfile.mkdtemp(prefix="veltrane-config-")
     os.makedirs(os.path.join(config, "veltrane"))
     with open(os.path.join(config, "veltrane", "veltrane.conf"), "w") as settings:
@@ -67,12 +71,19 @@ def main():
         # Sa, Re, then Ga reached for: a little sharp, a breath, and again
         # nearer, with a singer's vibrato, held.
         room.play(sung([(None, 0.3, 0), (2.0, 1.3, 4), (205.0, 1.0, 6), (None, 0.35, 0),
-                        (392.0, 1.6, 18), (None, 0.4, 0), (384.5, 4.0, 12)]))
+                        (392.0, 1.6, 18), (None, 0.4, 0), (384.5, 6.0, 12)]))
         time.sleep(8.0)
         practice = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                    "^Veltrane Practice"], capture_output=True, text=True,
                                   env=env).stdout.split()[0]
         subprocess.run(["import", "-window", practice, out], env=env, check=True)
+        if zoomed:
+            # As close as it goes: 50 cents either side of 5/4.
+            subprocess.run(["xdotool", "windowfocus", "--sync", practice], env=env)
+            subprocess.run(["xdotool", "key", "--delay", "50", "plus", "plus", "plus", "plus"],
+                           env=env)
+            time.sleep(1.5)
+            subprocess.run(["import", "-window", practice, zoomed], env=env, check=True)
     finally:
         window.terminate()
         window.wait()

@@ -2,11 +2,14 @@
 # Makes the screenshots in docs/ from the real program on a private X server:
 # an answer, the help panel, the same at scale factor 2, the answer's tooltip
 # and menu, the chooser of Sa, a dark theme, a misread answer with its mark
-# and its words, and the words on 5/4 after 4/3 from Sa C#3. The program keeps its
-# settings in a folder of the script's own, so that Sa is middle C.
+# and its words, the words on 5/4 after 4/3 from Sa C#3, the Swaras window on
+# Bhairav at that Sa, and the Practice window hearing a phrase sung, and zoomed
+# in (scripts/practice_screenshot.py, at a private PulseAudio). The program
+# keeps its settings in a folder of the script's own, so that Sa is middle C.
 #   bash scripts/screenshots.sh [OUTDIR]      (default docs)
 # Needs the everyday build (bash scripts/dev.sh test makes it) and
-# xvfb xdotool x11-utils imagemagick.
+# xvfb xdotool x11-utils imagemagick, and for the Practice window pulseaudio,
+# pulseaudio-utils and python3-numpy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs}
@@ -94,4 +97,27 @@ words veltrane-misread 600x262+90+185 '3/2 4/3'
 mkdir -p "$config/veltrane"
 printf '[Sa]\nfrequency=138.59\nreferenceA4=440\n' > "$config/veltrane/veltrane.conf"
 words veltrane-step 600x272+90+185 4/3 5/4
+if command -v pulseaudio > /dev/null && command -v parec > /dev/null; then
+    PYTHONPATH="$PWD/tests/sound:$PWD/tests" /usr/bin/python3 scripts/practice_screenshot.py \
+        build/veltrane "$out/veltrane-practice.png" "$out/veltrane-practice-zoomed.png"
+else
+    echo "no pulseaudio or parec: the Practice window's screenshots are not made" >&2
+fi
+
+# The Swaras window (Ctrl+T) on Bhairav, the first raga it shows, at Sa C#3,
+# Komal Re's row chosen with the arrow keys.
+xdotool mousemove 1270 1010
+build/veltrane > /dev/null 2>&1 &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name '^Veltrane$' | head -n 1)
+xdotool windowfocus --sync "$window"
+sleep 0.3
+xdotool key ctrl+t
+swaras=$(xdotool search --sync --onlyvisible --name '^Veltrane Swaras$' | head -n 1)
+xdotool windowfocus --sync "$swaras"
+xdotool key Down
+sleep 0.5
+import -window "$swaras" "$out/veltrane-swaras.png"
+kill "$program"
+wait "$program" 2> /dev/null || true
 ls -l "$out"/veltrane*.png

@@ -33,9 +33,17 @@ struct Moment {
     double seconds;
 };
 
-// Why a tone is not played: `what` names it ("its tone").
+// Why a tone is not played: `lead` names it ("its tone"). Its frequency is
+// given where it reads as one; beyond hearing, the words say so, never with
+// a number of forty digits.
 std::string reasonNotToPlayTone(double frequency, const std::string &lead = "Not played: its tone")
 {
+    constexpr double kHighestHeard = 20000.0;
+    constexpr double kLowestShown = 0.01; // the lowest that two decimals show
+    if (!(frequency <= kHighestHeard))
+        return lead + " lies above 20 kHz, beyond hearing";
+    if (!(frequency >= kLowestShown))
+        return lead + " lies far below the 20 Hz that ears hear as a pitch";
     // to_chars, as the answer does: no locale's decimal comma.
     std::array<char, 64> buffer{};
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), frequency,
@@ -157,6 +165,15 @@ Sound playAgainstEqualTemperament(float ratio, double equalTemperedRatio, double
         return {{}, why};
     const double tone = sa * static_cast<double>(ratio);
     return render({{{sa, tone}, 1.0}, {{sa, sa * equalTemperedRatio}, 1.0}}, sampleRate);
+}
+
+Sound playSequence(const std::vector<double> &ratios, double sa, double seconds, int sampleRate)
+{
+    std::vector<Moment> moments;
+    moments.reserve(ratios.size());
+    for (const double ratio : ratios)
+        moments.push_back({{sa * ratio}, seconds});
+    return render(moments, sampleRate);
 }
 
 Sound playTone(double frequency, double seconds, int sampleRate)

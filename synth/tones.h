@@ -41,6 +41,11 @@ Sound playInterval(float ratio, double sa, int sampleRate);
 Sound playAgainstEqualTemperament(float ratio, double equalTemperedRatio, double sa,
                                   int sampleRate);
 
+// Tones one after another, Sa times each ratio in turn, each for `seconds`
+// (an aaroh or an avaroh at the musician's pace); nothing, and why, where any
+// of them lies out of range.
+Sound playSequence(const std::vector<double> &ratios, double sa, double seconds, int sampleRate);
+
 // One tone alone for `seconds`: Sa, to check it.
 Sound playTone(double frequency, double seconds, int sampleRate);
 

@@ -21,6 +21,7 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     , m_setSa(new QAction(tr("Set Sa\u2026"), window))
     , m_showWords(new QAction(tr("Show the words on the answer"), window))
     , m_practise(new QAction(tr("Practise\u2026"), window))
+    , m_swaras(new QAction(tr("Swaras\u2026"), window))
 {
     // Window-wide keys. The entry box takes Ctrl+C for its own copy
     // wherever it has the focus, selection or not: the window calls copy()
@@ -41,9 +42,14 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
     // Ctrl+L, for listening: the Practice window opens, or comes to the
     // front, from anywhere in the window.
     windowKey(m_practise, QKeySequence(Qt::CTRL | Qt::Key_L));
+    // Ctrl+T, for the table of a raga's swaras: from the Practice window too,
+    // which has no key of its own for it, and from the Swaras window itself,
+    // which it brings to the front.
+    windowKey(m_swaras, QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_swaras->setShortcutContext(Qt::ApplicationShortcut);
 
-    answer->addActions(
-        {m_copy, m_copyDetails, m_play, m_playAgainstEqualTemperament, m_setSa, m_practise});
+    answer->addActions({m_copy, m_copyDetails, m_play, m_playAgainstEqualTemperament, m_setSa,
+                        m_practise, m_swaras});
     answer->setContextMenuPolicy(Qt::ActionsContextMenu);
     answer->setProperty("accessibleActions", true);
     ActionLabelAccessible::install();
@@ -56,6 +62,7 @@ AnswerMenu::AnswerMenu(QLabel *answer, QWidget *window)
             &AnswerMenu::playAgainstEqualTemperamentTriggered);
     connect(m_setSa, &QAction::triggered, this, &AnswerMenu::setSaTriggered);
     connect(m_practise, &QAction::triggered, this, &AnswerMenu::practiseTriggered);
+    connect(m_swaras, &QAction::triggered, this, &AnswerMenu::swarasTriggered);
     setAnswered(false, false, false);
 }
 

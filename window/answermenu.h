@@ -8,8 +8,9 @@ class QLabel;
 class QWidget;
 
 // What can be done with the answer on display: Copy, Copy details, Play and
-// Play against equal temperament, and Practise... (Ctrl+L), which opens the
-// Practice window. They are the answer label's context menu
+// Play against equal temperament, Practise... (Ctrl+L), which opens the
+// Practice window, and Swaras... (Ctrl+T), which opens the Swaras window.
+// They are the answer label's context menu
 // and, for a screen reader, its accessible actions; Ctrl+P plays from
 // anywhere in the window. Copy copies the answer; Copy details what the
 // interval is, the answer and the words on it but for what Play does, as
@@ -45,6 +46,7 @@ signals:
     void setSaTriggered();
     void showWordsTriggered();
     void practiseTriggered();
+    void swarasTriggered();
 
 private:
     QLabel *m_answer;
@@ -57,4 +59,5 @@ private:
     QAction *m_setSa;
     QAction *m_showWords;
     QAction *m_practise;
+    QAction *m_swaras;
 };

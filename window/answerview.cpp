@@ -13,15 +13,23 @@
 namespace {
 
 // Words as a tooltip shows them: as rich text, which a tooltip wraps at a
-// readable width (about 80 characters) at any scale, where a plain line
-// runs on to the screen's edge; each of their lines starts a new one.
+// readable width (about 80 characters at most) at any scale, where a plain
+// line runs on to the screen's edge; each of their lines starts a new one.
+// A line of up to 80 characters is kept whole: Qt picks the width from the
+// text's area, often narrower, and would break "392.44 Hz" off the line it
+// ends; a longer line (a notice) wraps.
 QString tooltipText(const QString &words)
 {
     if (words.isEmpty())
         return {};
-    return QStringLiteral("<qt>") +
-           words.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-           QStringLiteral("</qt>");
+    constexpr qsizetype kWholeLine = 80;
+    QStringList lines;
+    for (const QString &line : words.split(QLatin1Char('\n'))) {
+        lines.append(line.size() <= kWholeLine
+                         ? QStringLiteral("<nobr>%1</nobr>").arg(line.toHtmlEscaped())
+                         : line.toHtmlEscaped());
+    }
+    return QStringLiteral("<qt>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</qt>");
 }
 
 } // namespace
@@ -77,6 +85,7 @@ void AnswerView::showWordsNow() { popUpWords(allWords()); }
 void AnswerView::clear()
 {
     m_player->stop();
+    const bool hadAnswer = m_answer.has_value();
     m_answer.reset();
     m_words = {};
     m_answerNotice.clear();
@@ -85,6 +94,8 @@ void AnswerView::clear()
     m_menu->setAnswered(false, false, false);
     showWords();
     hideWords(); // they speak of the answer that has gone
+    if (hadAnswer)
+        emit answerGone();
 }
 
 void AnswerView::forgetLastAnswers()

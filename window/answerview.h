@@ -3,7 +3,7 @@
 
 #include "calc/cents.h"
 #include "calc/description.h"
-#include "window/answerwords.h"
+#include "words/answerwords.h"
 
 #include <QObject>
 #include <QString>
@@ -58,6 +58,8 @@ public:
 signals:
     // A new answer is on display (the Practice window's target).
     void answered(const calc::Description &description);
+    // The answer on display went, and none is there now.
+    void answerGone();
 
 private:
     AnswerWords wordsOn(const calc::Description &description,

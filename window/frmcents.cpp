@@ -8,7 +8,6 @@
 #include "sa/samodel.h"
 #include "window/answermenu.h"
 #include "window/answerview.h"
-#include "window/entrytext.h"
 #include "window/helppanel.h"
 #include "window/helptext.h"
 #include "window/images/veltrane.xpm"
@@ -17,7 +16,9 @@
 #include "window/pastenotice.h"
 #include "window/practicelink.h"
 #include "window/questionmark.h"
+#include "window/swaraslink.h"
 #include "window/titlebar.h"
+#include "words/entrytext.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -103,6 +104,7 @@ FrmCents::FrmCents(QWidget *parent)
     , m_saFlow(new SaFlow(m_sa, this))
     , m_drone(new Drone(m_sa, this))
     , m_practice(new PracticeLink(m_sa, m_drone, this))
+    , m_swaras(new SwarasLink(m_sa, m_drone, this))
 {
     setObjectName(QStringLiteral("frmCents"));
     setWindowTitle(QStringLiteral("Veltrane"));
@@ -178,8 +180,14 @@ FrmCents::FrmCents(QWidget *parent)
     connect(m_answerMenu, &AnswerMenu::setSaTriggered, m_saFlow, &SaFlow::open);
     connect(m_answerMenu, &AnswerMenu::showWordsTriggered, this, &FrmCents::showWords);
     connect(m_answerMenu, &AnswerMenu::practiseTriggered, m_practice, &PracticeLink::open);
-    // The last answer stays the target while the next is typed.
+    connect(m_answerMenu, &AnswerMenu::swarasTriggered, m_swaras, &SwarasLink::open);
+    // The set's swaras as the Practice window's targets are its own to take
+    // up; until it does, "Practise this" opens it on the answer's target.
+    connect(m_swaras, &SwarasLink::practise, m_practice,
+            [practice = m_practice] { practice->open(); });
+    // The answer on display is the target, and none while none is.
     connect(m_answer, &AnswerView::answered, m_practice, &PracticeLink::setTarget);
+    connect(m_answer, &AnswerView::answerGone, m_practice, &PracticeLink::clearTarget);
     // Sa's check sounds alone.
     connect(m_saFlow, &SaFlow::opening, this, [this] { m_answer->stopSound(); });
     // The drone is the backdrop, not the answer: an edit or Esc leaves it
@@ -202,8 +210,9 @@ void FrmCents::load()
 void FrmCents::closeEvent(QCloseEvent *event)
 {
     // The Practice window goes with the main one, and lets the microphone go;
-    // the drone stops.
+    // so does the Swaras window; the drone stops.
     m_practice->close();
+    m_swaras->close();
     m_drone->setPlaying(false);
     QWidget::closeEvent(event);
 }

@@ -10,6 +10,8 @@
 // window clears the entry. Play (Ctrl+P, or the answer's menu) sounds the
 // interval on display from Sa (SaModel), which Ctrl+S sets (SaFlow); Ctrl+L
 // opens the Practice window (PracticeLink), whose target is the answer;
+// Ctrl+T opens the Swaras window (SwarasLink), a raga's swaras at Sa, whose
+// "Practise this" opens the Practice window too;
 // Ctrl+D plays the tanpura drone on Sa (Drone) until it is pressed again or
 // the window closes. The controls keep the design's names (txtFrac, lblAns,
 // ...) as their object names.
@@ -32,6 +34,7 @@ class QPushButton;
 class QuestionMark;
 class SaFlow;
 class SaModel;
+class SwarasLink;
 
 class FrmCents : public QWidget
 {
@@ -86,6 +89,7 @@ private:
     SaFlow *m_saFlow;
     Drone *m_drone;
     PracticeLink *m_practice; // its window offers the drone too
+    SwarasLink *m_swaras;     // and so does this one
     ScreenFit m_screenFit;    // for the help panel
     bool m_noticeTold = false;
 };

@@ -25,12 +25,12 @@ double equalTemperedRatio(const calc::Answer &answer)
 
 } // namespace
 
-IntervalPlayer::IntervalPlayer(const SaModel *sa, QObject *parent)
+IntervalPlayer::IntervalPlayer(const SaModel *sa, QObject *parent, const QString &playerName)
     : QObject(parent)
     , m_sa(sa)
     , m_player(new Player(this))
 {
-    m_player->setObjectName(QStringLiteral("answerPlayer"));
+    m_player->setObjectName(playerName);
     connect(m_player, &Player::failed, this, &IntervalPlayer::failed);
     connect(sa, &SaModel::changed, this, &IntervalPlayer::stop); // it sounds from the old Sa
 }
@@ -68,6 +68,14 @@ void IntervalPlayer::playAgainstEqualTemperament(const calc::Answer &answer)
               return synth::playAgainstEqualTemperament(answer.ratio, tempered, sa,
                                                         Player::kSampleRate);
           });
+}
+
+void IntervalPlayer::playSa()
+{
+    constexpr double kSeconds = 2.0;
+    const double sa = m_sa->frequency();
+    start({SoundId::Kind::Sa, 1.0, 0.0, sa},
+          [&] { return synth::playTone(sa, kSeconds, Player::kSampleRate); });
 }
 
 void IntervalPlayer::start(const SoundId &id, const std::function<synth::Sound()> &make)

@@ -18,14 +18,16 @@ class Player;
 class SaModel;
 
 // Sounds the interval of an answer from Sa: Sa, its tone, then both; or the
-// interval against its nearest equal-tempered neighbour. Sa is the model's;
-// a new Sa stops what sounds from the old one.
+// interval against its nearest equal-tempered neighbour; or Sa alone. Sa is
+// the model's; a new Sa stops what sounds from the old one.
 class IntervalPlayer : public QObject
 {
     Q_OBJECT
 
 public:
-    IntervalPlayer(const SaModel *sa, QObject *parent = nullptr);
+    // `playerName` is its player's object name, which tests find it by.
+    IntervalPlayer(const SaModel *sa, QObject *parent = nullptr,
+                   const QString &playerName = QStringLiteral("answerPlayer"));
 
     // What Play and Play against equal temperament would do with an interval.
     struct Offer {
@@ -38,6 +40,8 @@ public:
 
     void play(const calc::Answer &answer);
     void playAgainstEqualTemperament(const calc::Answer &answer);
+    // Sa alone, for as long as an interval's Play: the pitch to tune to.
+    void playSa();
     // Stops what sounds; no failure of an earlier play is reported after it.
     void stop();
 
@@ -49,7 +53,7 @@ signals:
 private:
     // Which sound a Play makes: what it plays, and the numbers that shape it.
     struct SoundId {
-        enum class Kind { Interval, AgainstEqualTemperament } kind;
+        enum class Kind { Interval, AgainstEqualTemperament, Sa } kind;
         double ratio;
         double equalTemperedRatio;
         double sa;

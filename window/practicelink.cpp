@@ -7,18 +7,22 @@
 #include "sa/samodel.h"
 #include "sound/soundfactory.h"
 #include "sound/soundplugin.h"
+#include "window/intervalplayer.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // An entry that has no exact ratio to name it is named as it was read, and a
-// long one cut short.
+// long one cut short; so is one whose exact ratio has a number of 20 digits,
+// which no one reads.
 constexpr qsizetype kLongestName = 24;
+constexpr std::uint64_t kTwentyDigits = 10'000'000'000'000'000'000ULL;
 
 } // namespace
 
@@ -27,8 +31,13 @@ PracticeLink::PracticeLink(const SaModel *sa, Drone *drone, QWidget *mainWindow)
     , m_sa(sa)
     , m_drone(drone)
     , m_mainWindow(mainWindow)
+    , m_player(new IntervalPlayer(sa, this, QStringLiteral("practicePlayer")))
 {
     connect(sa, &SaModel::changed, this, &PracticeLink::tellSa);
+    connect(m_player, &IntervalPlayer::failed, this, [this](const QString &message) {
+        if (m_window)
+            m_window->tellSound(message);
+    });
 }
 
 PracticeLink::~PracticeLink() { delete m_window; }
@@ -53,6 +62,8 @@ void PracticeLink::open()
         // The one drone of the program, as the Sa chooser offers it, but each
         // choice kept as it is made: this window has no OK to wait for.
         window->addControls(new DroneControls(m_drone, DroneControls::Keeping::AtOnce));
+        connect(window, &PracticeWindow::playTargetAsked, this, &PracticeLink::playTarget);
+        connect(window, &PracticeWindow::playSaAsked, m_player, &IntervalPlayer::playSa);
         tellSa();
         tellTarget();
         // Beside the main window, on the side with room; a place of its own,
@@ -74,6 +85,7 @@ void PracticeLink::open()
 
 void PracticeLink::close()
 {
+    m_player->stop();
     if (m_window)
         m_window->close();
 }
@@ -82,18 +94,35 @@ void PracticeLink::setTarget(const calc::Description &description)
 {
     if (!description.answer)
         return;
-    m_hasTarget = true;
-    m_targetCents = description.cents();
-    if (description.exact && description.saysExact()) {
-        m_targetName = QStringLiteral("%1/%2")
-                           .arg(description.exact->numerator)
-                           .arg(description.exact->denominator);
+    QString name;
+    if (description.exact && description.saysExact() &&
+        description.exact->numerator < kTwentyDigits &&
+        description.exact->denominator < kTwentyDigits) {
+        name = QStringLiteral("%1/%2")
+                   .arg(description.exact->numerator)
+                   .arg(description.exact->denominator);
     } else {
-        m_targetName = QString::fromStdString(description.reading.readAs);
-        if (m_targetName.size() > kLongestName)
-            m_targetName = m_targetName.left(kLongestName - 1) + QChar(0x2026);
+        name = QString::fromStdString(description.reading.readAs);
+        if (name.size() > kLongestName)
+            name = name.left(kLongestName - 1) + QChar(0x2026);
     }
+    m_targets = {PracticeTarget{description.cents(), name}};
     tellTarget();
+}
+
+void PracticeLink::clearTarget()
+{
+    m_targets.clear();
+    tellTarget();
+}
+
+void PracticeLink::playTarget(const PracticeTarget &target)
+{
+    // As the main window plays an answer: the ratio as the entry box would
+    // give it.
+    if (const std::optional<calc::Answer> answer =
+            calc::answerFor(static_cast<float>(std::exp2(target.cents / 1200.0))))
+        m_player->play(*answer);
 }
 
 void PracticeLink::tellSa()
@@ -104,10 +133,6 @@ void PracticeLink::tellSa()
 
 void PracticeLink::tellTarget()
 {
-    if (!m_window)
-        return;
-    if (m_hasTarget)
-        m_window->setTarget(m_targetCents, m_targetName);
-    else
-        m_window->setTarget(std::nullopt, {});
+    if (m_window)
+        m_window->setTargets(m_targets);
 }

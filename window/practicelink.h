@@ -10,15 +10,18 @@ namespace calc {
 struct Description;
 }
 class Drone;
+class IntervalPlayer;
 class QWidget;
 class SaModel;
 
 // The Practice window as the main window opens it (Ctrl+L, or "Practise..."
 // in the answer's menu): made at the first opening, beside the main window,
 // and brought to the front at the next; told of Sa as it changes and of the
-// answer on display, which is its target. It offers the main window's drone
-// (its switch, strings, cycle and volume, and Ctrl+D). The sound plugin is loaded only
-// when it starts to listen. It closes with the main window.
+// answer on display, which is its target while it is on display. It offers
+// the main window's drone (its switch, strings, cycle and volume, and
+// Ctrl+D), and plays what its Ctrl+P and Ctrl+Shift+P ask for as the main
+// window plays an interval. The sound plugin is loaded only when it starts
+// to listen or to play. It closes with the main window.
 class PracticeLink : public QObject
 {
     Q_OBJECT
@@ -29,21 +32,22 @@ public:
 
     void open();
     void close();
-    // A new answer on display: the target from now on. The last answer stays
-    // the target while the next is typed.
+    // A new answer on display: the target from now on.
     void setTarget(const calc::Description &description);
+    // The answer on display went (an edit, Esc): no target.
+    void clearTarget();
     // The window, once opened (for tests).
     PracticeWindow *window() const { return m_window; }
 
 private:
     void tellSa();
     void tellTarget();
+    void playTarget(const PracticeTarget &target);
 
     const SaModel *m_sa;
     Drone *m_drone;
     QWidget *m_mainWindow;
     QPointer<PracticeWindow> m_window;
-    bool m_hasTarget = false;
-    double m_targetCents = 0.0;
-    QString m_targetName;
+    IntervalPlayer *m_player;
+    QList<PracticeTarget> m_targets;
 };

@@ -2,7 +2,9 @@
 """Reads Veltrane through the desktop's accessibility tree, as a screen reader
 does: types 3/2 and Enter with real X key events, then finds the answer; a
 misread answer's description opens with how it was read, and the Menu key
-opens the answer's menu, once.
+opens the answer's menu, once. Ctrl+T opens the Swaras window, whose every
+cell reads under its column's head, the cell the arrows reach is the one
+focused, and F2 takes a swara to its other shruti, which its row then reads.
 
 Usage: read_answer.py PROGRAM   (under an X server and a D-Bus session)
 Exit 0 on success, 1 on a failure, 77 when no accessibility bus can be had.
@@ -15,6 +17,7 @@ from Xlib import X, display as xdisplay
 from Xlib.error import XError
 
 from atspi_reader import Atspi, fail, find, labelled_by, open_and_read_help, running, walk
+from program_under_test import wait_for
 
 
 def main():
@@ -42,6 +45,7 @@ def main():
 
         misread_and_its_menu(program, app, xid)
         open_and_read_help(app)
+        read_swaras(app)
         print("accessibility check passed")
 
 
@@ -113,6 +117,63 @@ def misread_and_its_menu(program, app, xid):
     if int(place["Y"]) != field.y + field.height or abs(int(place["X"]) - field.x) > 1:
         fail("the menu that the Menu key opens is not at the answer")
     subprocess.run(["xdotool", "key", "Escape"], check=True)
+
+
+BHAIRAV = [  # at middle C, the Sa of a first start
+    ["Sa", "Sa", "1", "1/1", "0.00", "261.63", "+0.00", "Play Sa"],
+    ["Komal Re", "Komal Re", "2 (lower)", "256/243", "90.22", "275.63", "-9.78", "Play Komal Re"],
+    ["Ga", "Ga", "8 (lower)", "5/4", "386.31", "327.04", "-13.69", "Play Ga"],
+    ["Ma", "Ma", "10 (lower)", "4/3", "498.04", "348.84", "-1.96", "Play Ma"],
+    ["Pa", "Pa", "14", "3/2", "701.96", "392.44", "+1.96", "Play Pa"],
+    ["Komal Dha", "Komal Dha", "15 (lower)", "128/81", "792.18", "413.44", "-7.82",
+     "Play Komal Dha"],
+    ["Ni", "Ni", "21 (lower)", "15/8", "1088.27", "490.56", "-11.73", "Play Ni"],
+]
+
+
+def read_swaras(app):
+    subprocess.run(["xdotool", "key", "ctrl+t"], check=True)
+    table = None
+    deadline = time.monotonic() + 10
+    while table is None and time.monotonic() < deadline:
+        table = find(app, Atspi.Role.TABLE, "Swaras of Bhairav")
+        time.sleep(0.1)
+    if table is None:
+        fail("Ctrl+T shows no table named \"Swaras of Bhairav\"")
+    heads = [Atspi.Table.get_column_header(table, column).get_name()
+             for column in range(Atspi.Table.get_n_columns(table))]
+    cells = [[Atspi.Table.get_accessible_at(table, row, column).get_name()
+              for column in range(Atspi.Table.get_n_columns(table))]
+             for row in range(Atspi.Table.get_n_rows(table))]
+    print(f"the Swaras window's table: {heads}; Komal Re's row: {cells[1]}")
+    if heads != ["Swara", "Name", "Shruti", "Ratio", "Cents", "Hz", "From ET", "Play"]:
+        fail("the table's columns are not read under their heads")
+    if cells != BHAIRAV:
+        fail(f"the table's cells do not read as Bhairav's swaras at middle C: {cells}")
+    aaroh = next((node.get_name() for node in walk(app)
+                  if (node.get_name() or "").startswith("Aaroh: ")), "")
+    print(f"read as: '{aaroh}'")
+    if aaroh != "Aaroh: Sa, Komal Re, Ga, Ma, Pa, Komal Dha, Ni, Tar Sa":
+        fail("the aaroh is not read by the swaras' names")
+
+    # The keyboard moves the focus from cell to cell, and the reader with it.
+    subprocess.run(["xdotool", "key", "Down", "Right", "Right"], check=True)
+    focused = Atspi.Table.get_accessible_at(table, 1, 2)
+    if not wait_for(lambda: focused.get_state_set().contains(Atspi.StateType.FOCUSED), 5):
+        fail("Down, Right, Right does not focus Komal Re's Shruti cell")
+    print(f"focused: '{focused.get_name()}', described '{focused.get_description()}'")
+    if "two shrutis" not in focused.get_description():
+        fail("the Shruti cell of a swara with two does not say so")
+    # F2 offers its two shrutis (a menu, which a reader follows by its
+    # focus); Down and Enter take the higher, which the row then reads.
+    subprocess.run(["xdotool", "key", "F2"], check=True)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "Down", "Return"], check=True)
+    chosen = wait_for(lambda: Atspi.Table.get_accessible_at(table, 1, 3).get_name() == "16/15", 5)
+    row = [Atspi.Table.get_accessible_at(table, 1, column).get_name() for column in range(7)]
+    print(f"F2, Down, Enter: Komal Re's row reads {row}")
+    if not chosen or row[2] != "3 (higher)" or row[4] != "111.73":
+        fail("F2, Down and Enter do not put Komal Re on its higher shruti")
 
 
 main()

@@ -38,21 +38,21 @@ INSTANTIATE_TEST_SUITE_P(
     AgainstEqualTemperament, IntervalInsight,
     testing::Values(
         InsightCase{"Fifth", "3/2",
-                    "3/2 just perfect fifth (Pa)\n"
+                    "3/2 just perfect fifth\n"
                     "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament"},
         InsightCase{"NoJustIntervalAbovePa", "1.5001",
                     "Pa \u00b7 perfect fifth, +2.07 cents from equal temperament"},
         InsightCase{"TenthAboveAnOctave", "5/2",
                     "Tar Ga \u00b7 major third + 1 octave, -13.69 cents from equal temperament"},
         InsightCase{"Octave", "2",
-                    "2/1 octave (Tar Sa)\n"
+                    "2/1 octave\n"
                     "Tar Sa \u00b7 octave, +0.00 cents from equal temperament"},
         InsightCase{"TwoOctaves", "4",
                     "Ati-tar Sa \u00b7 2 octaves, +0.00 cents from equal temperament"},
         InsightCase{"ThreeOctavesAndAFifth", "12",
                     "Pa \u00b7 perfect fifth + 3 octaves, +1.96 cents from equal temperament"},
         InsightCase{"Unison", "1",
-                    "1/1 unison (Sa)\n"
+                    "1/1 unison\n"
                     "Sa \u00b7 unison, +0.00 cents from equal temperament"},
         InsightCase{"FourthDown", "3/4",
                     "3/4 just perfect fourth downward\n"
@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         InsightCase{"PythagoreanComma", "531441/524288",
                     "531441/524288 Pythagorean comma\n"
                     "Sa \u00b7 unison, +23.46 cents from equal temperament"},
-        InsightCase{"ShrutiWithTwinOnTheSameSwara", "27/20",
-                    "27/20 acute fourth (Ma, higher shruti)\n"
+        InsightCase{"AcuteFourth", "27/20",
+                    "27/20 acute fourth\n"
                     "Ma \u00b7 perfect fourth, +19.55 cents from equal temperament"},
         InsightCase{"FifthDown", "2/3",
                     "2/3 just perfect fifth downward\n"
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsightCase{"TwoOctavesDown", "1/4",
                     "Ati-mandra Sa \u00b7 2 octaves below, +0.00 cents from equal temperament"},
         InsightCase{"JustThirdTypedAsAChain", "5/2/2",
-                    "5/4 just major third (Ga, lower shruti)\n"
+                    "5/4 just major third\n"
                     "Ga \u00b7 major third, -13.69 cents from equal temperament"}),
     caseName);
 

@@ -35,7 +35,7 @@ class EachShruti : public testing::TestWithParam<ShrutiCase>
 };
 
 // Each of the 22 typed as its ratio: named as itself, with no offset, and
-// the words on the just interval give the same swara and place.
+// the words name it as a just interval.
 TEST_P(EachShruti, IsNamedAndNumbered)
 {
     const ShrutiCase &c = GetParam();
@@ -51,10 +51,7 @@ TEST_P(EachShruti, IsNamedAndNumbered)
 
     const std::string words =
         calc::intervalInsight(description.answer->cents, description.answer->ratio);
-    const std::string named =
-        "(" + c.swara + (c.place.empty() ? "" : ", " + c.place + " shruti") + ")";
-    EXPECT_NE(words.find(c.text + " "), std::string::npos) << words;
-    EXPECT_NE(words.find(named), std::string::npos) << words;
+    EXPECT_EQ(words.rfind(c.text + " ", 0), 0U) << words;
 }
 
 INSTANTIATE_TEST_SUITE_P(

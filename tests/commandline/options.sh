@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The program's command line, as a Debian user meets it, with no display:
 # --help and --version print and exit 0; ratios print their answers and the
-# words on them (exit 1 where one has none); --listen prints a recording's
-# readout, from each format it reads; an unknown option is an error, with a
-# short usage line and exit status 2; the window alone needs a desktop, and
-# says so in one line.
+# words on them (exit 1 where one has none), never with a number of 20
+# digits; --swaras prints a raga's, a thaat's or the 22 shrutis' swaras at Sa
+# (exit 1 for a name unknown, with the names known); --listen prints a
+# recording's readout, from each format it reads; an unknown option is an
+# error, with a short usage line and exit status 2; the window alone needs a
+# desktop, and says so in one line.
 #   options.sh PROGRAM VERSION WRITERECORDINGS
 set -uo pipefail
 program=$1 version=$2 writer=$3
@@ -37,8 +39,8 @@ check "an unknown option" 2 "Usage: veltrane [--help] [--version]" env QT_QPA_PL
 check "an unknown option with no display" 2 "Unknown option 'bogus'" "${nodisplay[@]}" "$program" --bogus
 
 check "a ratio with no display" 0 "3/2: 701.96 cents" "${nodisplay[@]}" "$program" 3/2
-check "its words" 0 "Shruti 14 of 22: Pa (3/2), +0.00 cents" "${nodisplay[@]}" "$program" 3/2
-check "the pitch from Sa" 0 "From Sa middle C (261.63 Hz): G4 +1.96 cents, 392.44 Hz" \
+check "its words" 0 "+0.00 cents from shruti 14 of 22: Pa, 3/2" "${nodisplay[@]}" "$program" 3/2
+check "the pitch from Sa" 0 "From Sa middle C (safed 1, 261.63 Hz): G4 +1.96 cents, 392.44 Hz" \
     "${nodisplay[@]}" "$program" 3/2
 check "the step between two ratios" 0 \
     "From the last answer, 4/3 (Ma): +203.91 cents, 9/8 (major whole tone)" \
@@ -53,6 +55,46 @@ if "${nodisplay[@]}" "$program" 3/2 | grep -q "Ctrl+"; then
     echo "FAIL: the answers speak of keys"
     failed=1
 fi
+# No number no one can read: ratios near a float's top, beyond it, and 2^-60
+# and 10^19 as their integers (64-bit exact ratios), each after a step.
+if "${nodisplay[@]}" "$program" 3 1e38 1e300 1/1152921504606846976 10000000000000000000 |
+    grep -E "[0-9]{20}" | grep -vE "^[0-9/e]+: "; then
+    echo "FAIL: a number of 20 digits in the words"
+    failed=1
+else
+    echo "ok: no number of 20 digits in the words"
+fi
+
+# The swaras of a raga, a thaat or the 22 shrutis, at the Sa given or the
+# user's own, with the user's shrutis.
+check "--help tells --swaras" 0 "veltrane --swaras bhairav --sa 220" "${nodisplay[@]}" "$program" --help
+check "a raga's swaras at Sa 220" 0 "Komal Re   2 (lower)   256/243    90.22  231.77    -9.78" \
+    "${nodisplay[@]}" "$program" --swaras bhairav --sa 220
+check "its aaroh, marked" 0 $'Aaroh: Sa R\xcc\xb2e\xcc\xb2 Ga Ma Pa D\xcc\xb2h\xcc\xb2a\xcc\xb2 Ni S\xcc\x87a' \
+    "${nodisplay[@]}" "$program" --swaras bhairav
+check "a name as musicians type it" 0 "Bhairavi, of Bhairavi thaat: no swara varjit" \
+    "${nodisplay[@]}" "$program" --swaras Bhairvi
+check "its varjit swaras" 0 "Bhupali, of Kalyan thaat: Ma and Ni varjit" \
+    "${nodisplay[@]}" "$program" --swaras bhoop
+check "a thaat" 0 $'M\xcc\x8da     Tivra Ma  12 (lower)  45/32   590.22  367.92    -9.78' \
+    "${nodisplay[@]}" "$program" --swaras "kalyan thaat"
+check "the 22 shrutis" 0 "22 (higher)  243/128  1109.78  496.69    +9.78" \
+    "${nodisplay[@]}" "$program" --swaras shrutis
+check "an unknown name" 1 "no raga or thaat is called \"xyz\"; the names known are:" \
+    "${nodisplay[@]}" "$program" --swaras xyz
+check "the names it knows" 1 "Puriya Dhanashree, Rageshree" "${nodisplay[@]}" "$program" --swaras xyz
+check "a Sa out of range" 2 "--sa takes a frequency from 20 to 2000 Hz, not \"5\"" \
+    "${nodisplay[@]}" "$program" --swaras yaman --sa 5
+check "a Sa that is no number" 2 "--sa takes a frequency from 20 to 2000 Hz, not \"abc\"" \
+    "${nodisplay[@]}" "$program" --swaras yaman --sa abc
+check "--sa alone" 2 "--sa goes with --swaras or --listen FILE" "${nodisplay[@]}" "$program" --sa 220
+check "--swaras with ratios" 2 "--swaras takes no ratios" "${nodisplay[@]}" "$program" --swaras yaman 3/2
+own=$(mktemp -d)
+mkdir -p "$own/veltrane"
+printf '[Sa]\nfrequency=138.59\nreferenceA4=440\n[Shrutis]\nbhairav\\komal-re=16/15\n' > "$own/veltrane/veltrane.conf"
+check "the user's Sa and shrutis" 0 "Komal Re   3 (higher)  16/15    111.73  147.83   +11.73" \
+    env XDG_CONFIG_HOME="$own" "${nodisplay[@]}" "$program" --swaras bhairav
+rm -rf "$own"
 
 # A recording: 0.3 s of silence, Pa from Sa C#3 for 1.2 s, then silence,
 # in each format. Its lines: nothing, then Pa held, then nothing again.
@@ -81,7 +123,7 @@ for kind in wav flac ogg mp3; do
         failed=1
     fi
 done
-check "--listen from the user's Sa" 0 "207.89 Hz  −398.1 cents  Mandra Komal Dha +9.7" \
+check "--listen from the user's Sa" 0 "207.89 Hz  −398.1 cents  Mandra Komal Dha −11.8" \
     "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav"
 check "--listen --csv" 0 "seconds,hertz,cents,swara,offset,moving" \
     "${nodisplay[@]}" "$program" --listen "$recordings/tone.flac" --csv --sa 138.5913
@@ -101,7 +143,7 @@ check "--sa out of range" 2 "--sa 5: Sa is a frequency from 20 to 2000 Hz" \
     "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" --sa 5
 check "--sa that is no number" 2 "--sa abc: Sa is a frequency" \
     "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" --sa abc
-check "--csv without --listen" 2 "--csv and --sa go with --listen FILE" \
+check "--csv without --listen" 2 "--csv goes with --listen FILE" \
     "${nodisplay[@]}" "$program" --csv
 check "--listen with a ratio" 2 "--listen takes one recording and no ratios" \
     "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" 3/2

@@ -3,12 +3,16 @@
 // a tone of known pitch in real time from a thread, as a record stream does:
 // its readout against Sa and the target, silence, pausing, failures told and
 // listening resumed, and its size and place kept.
+#include "practice/practicefigures.h"
+#include "practice/practicesettings.h"
 #include "practice/practicewindow.h"
-#include "practice/traceview.h"
+#include "practice/tracemodel.h"
 #include "sound/samplering.h"
 #include "sound/soundinput.h"
 #include "tests/window/configfolder.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -123,6 +127,9 @@ QString textOf(const QWidget &window, const char *name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(SwaraMeasure)
+Q_DECLARE_METATYPE(SaptakRange)
+
 class TestPracticeWindow : public QObject
 {
     Q_OBJECT
@@ -142,6 +149,11 @@ private slots:
     void noSoundOutputIsTold();
     void sizeAndPlaceAreKept();
     void aStoredPlaceThatCannotBeReadIsTold();
+    void figuresStayPut();
+    void storedChoicesAreRead_data();
+    void storedChoicesAreRead();
+    void choicesAreKeptAsTheyAreMade();
+    void keysZoomTheTrace();
 
 private:
     std::unique_ptr<PracticeWindow> makeWindow();
@@ -164,7 +176,7 @@ std::unique_ptr<PracticeWindow> TestPracticeWindow::makeWindow()
         [microphone = m_microphone.get()] { return std::make_unique<FakeInput>(*microphone); },
         nullptr);
     window->setSa(kSa, QStringLiteral("C\u266f3 (138.59 Hz)"));
-    window->setTarget(kFifth, QStringLiteral("3/2"));
+    window->setTargets({{kFifth, QStringLiteral("3/2")}});
     return window;
 }
 
@@ -178,8 +190,8 @@ void TestPracticeWindow::readsTheToneFromSaAndFromTheTarget()
     // a few more, within the figures' last digit.
     QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"), QStringLiteral("+0.0 cents from 3/2"),
                               1000);
-    QCOMPARE(textOf(*window, "swaraHeard"), QStringLiteral("Pa +0.0"));
-    QCOMPARE(textOf(*window, "shrutiHeard"), QStringLiteral("shruti 14 of 22, 3/2"));
+    QCOMPARE(textOf(*window, "swaraHeard"), QStringLiteral("Pa +0.0 from 3/2"));
+    QCOMPARE(textOf(*window, "shrutiHeard"), QStringLiteral("+0.0 from shruti 14 of 22: Pa, 3/2"));
     QCOMPARE(textOf(*window, "frequencyHeard"), QStringLiteral("207.89 Hz"));
     QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
     QVERIFY(window->windowTitle().contains(QStringLiteral("listening")));
@@ -189,10 +201,6 @@ void TestPracticeWindow::readsTheToneFromSaAndFromTheTarget()
     QCOMPARE(heard->accessibleDescription(), QStringLiteral("+702.0 cents"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("fromTarget"))->accessibleName(),
              QStringLiteral("From target"));
-
-    // The trace spans the fifth and the target.
-    const auto *trace = window->findChild<TraceView *>(QStringLiteral("pitchTrace"));
-    QVERIFY(trace->low() <= kFifth && kFifth <= trace->high());
 
     // Silence: nothing heard, said as such.
     m_microphone->frequency = 0.0;
@@ -209,11 +217,12 @@ void TestPracticeWindow::aNewAnswerBecomesTheTarget()
     window->show();
     QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"), QStringLiteral("+0.0 cents from 3/2"),
                               3000);
-    window->setTarget(386.3137, QStringLiteral("5/4"));
+    window->setTargets({{386.3137, QStringLiteral("5/4")}});
     QCOMPARE(textOf(*window, "target"), QStringLiteral("Target: 5/4, 386.31 cents"));
+    // More than a semitone from it: the swaras, not a count of cents.
     QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"),
-                              QStringLiteral("+315.6 cents from 5/4"), 1000);
-    window->setTarget(std::nullopt, {});
+                              QStringLiteral("singing Pa, aiming at Ga"), 1000);
+    window->setTargets({});
     QCOMPARE(textOf(*window, "fromTarget"), QStringLiteral("\u2014"));
     QVERIFY(textOf(*window, "target").startsWith(QStringLiteral("No target")));
 }
@@ -395,6 +404,158 @@ void TestPracticeWindow::aStoredPlaceThatCannotBeReadIsTold()
     QSettings settings(m_config->settingsFile(), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("Practice/geometry")).toString(),
              QStringLiteral("not a place"));
+}
+
+// Twenty readings whose words differ in length, from "Sa +0.0 from 1/1" to
+// "singing Ati-mandra Komal Dha, aiming at Ga": no figure, nor anything
+// else in the window, moves or changes size.
+void TestPracticeWindow::figuresStayPut()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->setPaused(true); // nothing heard changes the figures but the test
+    auto *figures = window->findChild<PracticeFigures *>();
+    QVERIFY(figures);
+    const auto geometries = [&window] {
+        QList<QRect> places;
+        for (const QWidget *widget : window->findChildren<QWidget *>())
+            places.append(widget->isVisible() ? widget->geometry() : QRect());
+        return places;
+    };
+    const QList<QRect> before = geometries();
+    const QList<PracticeTarget> third = {{386.3137, QStringLiteral("5/4")}};
+    QSet<qsizetype> lengths;
+    for (int i = 0; i < 20; ++i) {
+        const double cents = -2900.0 + i * 337.77;
+        const HeardWords words =
+            HeardWords::of(kSa * std::exp2(cents / 1200.0), kSa,
+                           i % 2 ? SwaraMeasure::Just : SwaraMeasure::EqualTemperament,
+                           i % 3 ? third : QList<PracticeTarget>{});
+        figures->showHeard(words);
+        lengths.insert(words.swara.size() + words.shruti.size() + words.fromTarget.size());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(geometries(), before);
+    }
+    QVERIFY(lengths.size() >= 10);
+    figures->showNothing();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(geometries(), before);
+}
+
+void TestPracticeWindow::storedChoicesAreRead_data()
+{
+    QTest::addColumn<QString>("stored"); // the [Practice] group's lines
+    QTest::addColumn<SwaraMeasure>("measure");
+    QTest::addColumn<SaptakRange>("range");
+    QTest::addColumn<QString>("notice"); // what it says, in part; empty: nothing
+    QTest::newRow("nothing stored") << "" << SwaraMeasure::Just << SaptakRange::Madhya << "";
+    QTest::newRow("equal temperament, all three")
+        << "swaras=equal temperament\nsaptaks=mandra madhya tar" << SwaraMeasure::EqualTemperament
+        << SaptakRange::All << "";
+    QTest::newRow("as a hand might type it") << "swaras=\" Just \"\nsaptaks=Madhya  Tar"
+                                             << SwaraMeasure::Just << SaptakRange::MadhyaTar << "";
+    QTest::newRow("a measure unknown")
+        << "swaras=pythagorean\nsaptaks=mandra madhya" << SwaraMeasure::Just
+        << SaptakRange::MandraMadhya << "The stored measure of swaras, \"pythagorean\"";
+    QTest::newRow("saptaks unknown")
+        << "swaras=equal temperament\nsaptaks=4" << SwaraMeasure::EqualTemperament
+        << SaptakRange::Madhya << "The stored saptaks of the trace, \"4\"";
+}
+
+void TestPracticeWindow::storedChoicesAreRead()
+{
+    QFETCH(QString, stored);
+    QFETCH(SwaraMeasure, measure);
+    QFETCH(SaptakRange, range);
+    QFETCH(QString, notice);
+    QDir().mkpath(QFileInfo(m_config->settingsFile()).path());
+    {
+        QFile file(m_config->settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("[Practice]\n" + stored + "\n").toUtf8());
+    }
+    const auto storedValues = [this] {
+        const QSettings settings(m_config->settingsFile(), QSettings::IniFormat);
+        return QStringList{settings.value(QStringLiteral("Practice/swaras")).toString(),
+                           settings.value(QStringLiteral("Practice/saptaks")).toString()};
+    };
+    const QStringList before = storedValues();
+    const QSettings settings(m_config->settingsFile(), QSettings::IniFormat);
+    const PracticeSettings read = PracticeSettings::load(settings);
+    QCOMPARE(read.measure, measure);
+    QCOMPARE(read.range, range);
+    if (notice.isEmpty())
+        QCOMPARE(read.notice, QString());
+    else
+        QVERIFY2(read.notice.startsWith(notice), qPrintable(read.notice));
+
+    // The window opens with them, and tells what it set aside; the file
+    // keeps what it had.
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("swarasMeasured"))->currentIndex(),
+             int(measure));
+    QCOMPARE(window->findChild<QComboBox *>(QStringLiteral("saptaksShown"))->currentIndex(),
+             int(range));
+    bool told = false;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        told = told || (label->isVisible() && !notice.isEmpty() && label->text().contains(notice));
+    QCOMPARE(told, !notice.isEmpty());
+    window->move(window->pos() + QPoint(10, 10)); // the place is written as it closes
+    window->close();
+    QCOMPARE(storedValues(), before);
+}
+
+void TestPracticeWindow::choicesAreKeptAsTheyAreMade()
+{
+    {
+        auto window = makeWindow();
+        m_microphone->frequency = kSa * 1.25;
+        window->show();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "swaraHeard"), QStringLiteral("Ga +0.0 from 5/4"),
+                                  3000);
+        auto *measure = window->findChild<QComboBox *>(QStringLiteral("swarasMeasured"));
+        measure->setCurrentIndex(int(SwaraMeasure::EqualTemperament));
+        emit measure->activated(measure->currentIndex());
+        // The note held is read again at once, as the new measure has it.
+        QCOMPARE(textOf(*window, "swaraHeard"),
+                 QStringLiteral("Ga \u221213.7 from equal temperament"));
+        auto *range = window->findChild<QComboBox *>(QStringLiteral("saptaksShown"));
+        range->setCurrentIndex(int(SaptakRange::MadhyaTar));
+        emit range->activated(range->currentIndex());
+        QCOMPARE(window->findChild<TraceModel *>()->range(), SaptakRange::MadhyaTar);
+    }
+    const QSettings settings(m_config->settingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("Practice/swaras")).toString(),
+             QStringLiteral("equal temperament"));
+    QCOMPARE(settings.value(QStringLiteral("Practice/saptaks")).toString(),
+             QStringLiteral("madhya tar"));
+    auto window = makeWindow();
+    QCOMPARE(window->findChild<TraceModel *>()->measure(), SwaraMeasure::EqualTemperament);
+    QCOMPARE(window->findChild<TraceModel *>()->range(), SaptakRange::MadhyaTar);
+}
+
+void TestPracticeWindow::keysZoomTheTrace()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *model = window->findChild<TraceModel *>();
+    QVERIFY(!model->isZoomed());
+    // + as typed with Shift, = without it, and the keypad's.
+    QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ShiftModifier);
+    QTest::keyClick(window.get(), Qt::Key_Equal);
+    QTest::keyClick(window.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    QVERIFY(model->isZoomed());
+    QVERIFY(model->low() < kFifth && kFifth < model->high());
+    while (model->canZoomIn())
+        QTest::keyClick(window.get(), Qt::Key_Plus);
+    QCOMPARE(model->high() - model->low(), 2 * TraceModel::kClosest);
+    while (model->isZoomed())
+        QTest::keyClick(window.get(), Qt::Key_Minus);
+    QCOMPARE(model->low(), -50.0);
 }
 
 QTEST_MAIN(TestPracticeWindow)

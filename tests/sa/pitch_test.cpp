@@ -74,15 +74,54 @@ TEST_P(Describe, NamesTheNoteWhereSaIsOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Frequencies, Describe,
-    testing::Values(NameCase{"MiddleC", 261.63, 440.0, "middle C (261.63 Hz)"},
-                    NameCase{"MiddleCExactly", 261.6255653, 440.0, "middle C (261.63 Hz)"},
-                    NameCase{"CSharp3", 138.5913155, 440.0, "C\u266f3 (138.59 Hz)"},
-                    NameCase{"D4", 293.6647679, 440.0, "D4 (293.66 Hz)"},
-                    NameCase{"D4RoundedAsStored", 293.66, 440.0, "D4 (293.66 Hz)"},
+    testing::Values(NameCase{"MiddleC", 261.63, 440.0, "middle C (safed 1, 261.63 Hz)"},
+                    NameCase{"MiddleCExactly", 261.6255653, 440.0, "middle C (safed 1, 261.63 Hz)"},
+                    NameCase{"CSharp3", 138.5913155, 440.0, "C\u266f3 (kali 1, 138.59 Hz)"},
+                    NameCase{"D4", 293.6647679, 440.0, "D4 (safed 2, 293.66 Hz)"},
+                    NameCase{"D4RoundedAsStored", 293.66, 440.0, "D4 (safed 2, 293.66 Hz)"},
+                    NameCase{"B2", 123.4708253, 440.0, "B2 (safed 7, 123.47 Hz)"},
                     NameCase{"BetweenNotes", 432.1, 440.0, "432.10 Hz"},
-                    NameCase{"A4AtItsOwnReference", 415.0, 415.0, "A4 (415.00 Hz)"},
+                    NameCase{"A4AtItsOwnReference", 415.0, 415.0, "A4 (safed 6, 415.00 Hz)"},
+                    NameCase{"ASharp3AtA415", 207.5 * std::exp2(1.0 / 12), 415.0,
+                             "A\u266f3 (kali 5, 219.84 Hz)"},
                     NameCase{"ANoteOnlyAtAnotherReference", 440.0, 415.0, "440.00 Hz"}),
     caseName<NameCase>);
+
+// Each of the twelve notes by its Western names and by its key on the
+// harmonium: the white keys from C are safed 1 to 7, the black kali 1 to 5.
+struct KeyCase {
+    int note;
+    const char *names;  // noteNames(note)
+    const char *key;    // harmoniumKey(note)
+    const char *listed; // noteAndKey(note)
+};
+
+TEST(NoteNames, WesternAndHarmonium)
+{
+    const KeyCase cases[] = {
+        {0, "C", "safed 1", "C (safed 1)"},
+        {1, "C\u266f/D\u266d", "kali 1", "C\u266f/D\u266d (kali 1)"},
+        {2, "D", "safed 2", "D (safed 2)"},
+        {3, "D\u266f/E\u266d", "kali 2", "D\u266f/E\u266d (kali 2)"},
+        {4, "E", "safed 3", "E (safed 3)"},
+        {5, "F", "safed 4", "F (safed 4)"},
+        {6, "F\u266f/G\u266d", "kali 3", "F\u266f/G\u266d (kali 3)"},
+        {7, "G", "safed 5", "G (safed 5)"},
+        {8, "G\u266f/A\u266d", "kali 4", "G\u266f/A\u266d (kali 4)"},
+        {9, "A", "safed 6", "A (safed 6)"},
+        {10, "A\u266f/B\u266d", "kali 5", "A\u266f/B\u266d (kali 5)"},
+        {11, "B", "safed 7", "B (safed 7)"},
+        // Beyond the octave, the note of the same pitch class.
+        {-1, "B", "safed 7", "B (safed 7)"},
+        {13, "C\u266f/D\u266d", "kali 1", "C\u266f/D\u266d (kali 1)"},
+    };
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "note " << c.note);
+        EXPECT_EQ(sa::noteNames(c.note), c.names);
+        EXPECT_EQ(sa::harmoniumKey(c.note), c.key);
+        EXPECT_EQ(sa::noteAndKey(c.note), c.listed);
+    }
+}
 
 // The frequency `cents` away from A4 at `reference`.
 double fromA4(double reference, double cents) { return reference * std::exp2(cents / 1200.0); }

@@ -223,15 +223,15 @@ void TestSa::choosesANoteByKeys()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto *note = dialog.findChild<QComboBox *>(QStringLiteral("cboNote"));
     auto *result = dialog.findChild<QLabel *>(QStringLiteral("lblResult"));
-    QCOMPARE(result->text(), QStringLiteral("middle C (261.63 Hz)"));
+    QCOMPARE(result->text(), QStringLiteral("middle C (safed 1, 261.63 Hz)"));
     QCOMPARE(QApplication::focusWidget(), note); // the first control takes the keyboard
 
     QTest::keyClick(note, Qt::Key_Down); // C sharp
     QTest::keyClick(note, Qt::Key_Down); // D; the octave is 4 and A4 440 Hz already
-    QCOMPARE(result->text(), QStringLiteral("D4 (293.66 Hz)"));
+    QCOMPARE(result->text(), QStringLiteral("D4 (safed 2, 293.66 Hz)"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to the octave
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(result->text(), QStringLiteral("D3 (146.83 Hz)"));
+    QCOMPARE(result->text(), QStringLiteral("D3 (safed 2, 146.83 Hz)"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -252,44 +252,44 @@ void TestSa::typesAFrequency_data()
 
     QTest::newRow("between notes") << "140"
                                    << "140.00 Hz: C\u266f3 +18 cents"
-                                   << "C\u266f/D\u266d" << 3 << 140.0;
+                                   << "C\u266f/D\u266d (kali 1)" << 3 << 140.0;
     QTest::newRow("flat of a note") << "432.1"
                                     << "432.10 Hz: A4 -31 cents"
-                                    << "A" << 4 << 432.1;
+                                    << "A (safed 6)" << 4 << 432.1;
     QTest::newRow("a note, with its unit") << "138.59 Hz"
-                                           << "C\u266f3 (138.59 Hz)"
-                                           << "C\u266f/D\u266d" << 3 << 138.59;
+                                           << "C\u266f3 (kali 1, 138.59 Hz)"
+                                           << "C\u266f/D\u266d (kali 1)" << 3 << 138.59;
     QTest::newRow("beyond octave 5") << "1500"
                                      << "1500.00 Hz: F\u266f6 +23 cents"
-                                     << "F\u266f/G\u266d" << 6 << 1500.0;
+                                     << "F\u266f/G\u266d (kali 3)" << 6 << 1500.0;
     QTest::newRow("the lowest") << "20"
                                 << "20.00 Hz: D\u266f0 +49 cents"
-                                << "D\u266f/E\u266d" << 0 << 20.0;
+                                << "D\u266f/E\u266d (kali 2)" << 0 << 20.0;
     QTest::newRow("the highest") << "2000"
                                  << "2000.00 Hz: B6 +21 cents"
-                                 << "B" << 6 << 2000.0;
+                                 << "B (safed 7)" << 6 << 2000.0;
     QTest::newRow("letters")
         << "abc"
         << "\"abc\" is no frequency: type one from 20 to 2000 Hz, such as 138.59"
-        << "C" << 4 << 0.0;
+        << "C (safed 1)" << 4 << 0.0;
     QTest::newRow("a thousands separator") << "1,500"
                                            << "\"1,500\" is no frequency: type one from 20 to "
                                               "2000 Hz, such as 138.59"
-                                           << "C" << 4 << 0.0;
+                                           << "C (safed 1)" << 4 << 0.0;
     QTest::newRow("nothing") << ""
                              << "Type Sa's frequency, from 20 to 2000 Hz"
-                             << "C" << 4 << 0.0;
+                             << "C (safed 1)" << 4 << 0.0;
     QTest::newRow("not a number") << "nan"
                                   << "\"nan\" is no frequency: type one from 20 to 2000 Hz, "
                                      "such as 138.59"
-                                  << "C" << 4 << 0.0;
+                                  << "C (safed 1)" << 4 << 0.0;
     QTest::newRow("below") << "19.99"
                            << "19.99 Hz is no Sa: type a frequency from 20 to 2000 Hz"
-                           << "C" << 4 << 0.0;
+                           << "C (safed 1)" << 4 << 0.0;
     // On the way, "250" was a Sa: the fields show its note.
     QTest::newRow("above") << "2500"
                            << "2500.00 Hz is no Sa: type a frequency from 20 to 2000 Hz"
-                           << "B" << 3 << 0.0;
+                           << "B (safed 7)" << 3 << 0.0;
 }
 
 void TestSa::typesAFrequency()
@@ -334,11 +334,13 @@ void TestSa::opensOnSaAndKeepsIt_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<int>("octave");
     QTest::addColumn<bool>("nudge"); // A4 up and back: not at the edges, whose notes lie beyond
-    QTest::newRow("1500 Hz") << 1500.0 << 440.0 << "F\u266f/G\u266d" << 6 << true;
-    QTest::newRow("middle C to the last digit") << 261.6255653005986 << 440.0 << "C" << 4 << true;
-    QTest::newRow("the lowest at A4 = 480") << 20.0 << 480.0 << "D" << 0 << false;
-    QTest::newRow("the highest at A4 = 400") << 2000.0 << 400.0 << "C\u266f/D\u266d" << 7 << false;
-    QTest::newRow("an A4 finer than the field") << 293.66 << 442.37 << "D" << 4 << true;
+    QTest::newRow("1500 Hz") << 1500.0 << 440.0 << "F\u266f/G\u266d (kali 3)" << 6 << true;
+    QTest::newRow("middle C to the last digit")
+        << 261.6255653005986 << 440.0 << "C (safed 1)" << 4 << true;
+    QTest::newRow("the lowest at A4 = 480") << 20.0 << 480.0 << "D (safed 2)" << 0 << false;
+    QTest::newRow("the highest at A4 = 400")
+        << 2000.0 << 400.0 << "C\u266f/D\u266d (kali 1)" << 7 << false;
+    QTest::newRow("an A4 finer than the field") << 293.66 << 442.37 << "D (safed 2)" << 4 << true;
 }
 
 void TestSa::opensOnSaAndKeepsIt()
@@ -392,8 +394,10 @@ void TestSa::aNoteBeyondSaIsTold()
     for (int i = 0; i < noteField->count(); ++i)
         notes.append(noteField->itemText(i));
     QCOMPARE(notes,
-             QStringList({"C", "C\u266f/D\u266d", "D", "D\u266f/E\u266d", "E", "F",
-                          "F\u266f/G\u266d", "G", "G\u266f/A\u266d", "A", "A\u266f/B\u266d", "B"}));
+             QStringList({"C (safed 1)", "C\u266f/D\u266d (kali 1)", "D (safed 2)",
+                          "D\u266f/E\u266d (kali 2)", "E (safed 3)", "F (safed 4)",
+                          "F\u266f/G\u266d (kali 3)", "G (safed 5)", "G\u266f/A\u266d (kali 4)",
+                          "A (safed 6)", "A\u266f/B\u266d (kali 5)", "B (safed 7)"}));
 
     octaves->setFocus();
     QTest::keyClick(octaves, Qt::Key_PageDown); // ten octaves down: the lowest
@@ -402,7 +406,7 @@ void TestSa::aNoteBeyondSaIsTold()
     QTest::keyClick(octaves, Qt::Key_Return);
     QVERIFY(dialog.isVisible());
     QTest::keyClick(octaves, Qt::Key_Up);
-    QCOMPARE(result->text(), QStringLiteral("C1 (32.70 Hz)"));
+    QCOMPARE(result->text(), QStringLiteral("C1 (safed 1, 32.70 Hz)"));
     QTest::keyClick(octaves, Qt::Key_PageUp); // the highest
     QCOMPARE(result->text(), QStringLiteral("C7 (2093.00 Hz) lies above 2000 Hz, the highest Sa"));
     QTest::keyClick(octaves, Qt::Key_Return);

@@ -14,10 +14,14 @@ Checks, with Sa C#3 (138.59 Hz) stored in the settings:
    "Drone: Pa–Sa–Sa–Sa on Sa C♯3"; the answer's menu reads "Drone" as
    checked; an edit and Esc leave it playing; the spectrogram of a cycle is
    drawn;
- - in the Sa chooser, with the drone playing, its switch reads as checked; a
-   new Sa, Ma as the first string and a cycle of 3 s, accepted with Enter,
-   are heard from the next pluck on, and kept; Ctrl+D stops the drone, its
-   stream leaves the server and the words no longer speak of it;
+ - in the Sa chooser, with the drone playing: D3, then F3, chosen from the
+   note list, whose entries and the words name them by their harmonium keys
+   too ("D (safed 2)"), are each heard on the drone within one cycle, before
+   they are kept; Esc brings back the kept Sa, heard within one cycle too;
+ - in the Sa chooser again, its switch reads as checked; a new Sa, Ma as the
+   first string and a cycle of 3 s, accepted with Enter, are heard from then
+   on, and kept; Ctrl+D stops the drone, its stream leaves the server and
+   the words no longer speak of it;
  - Ma and, chosen in the chooser while the drone is off, Ni as the first
    string sound 4/3 and 15/8 of the lower Sa, on the cycle chosen;
  - the soak, with Ni: both cores kept busy by other work, SECONDS (60; 0 for
@@ -58,7 +62,8 @@ from sinkmonitor import SinkMonitor
 from soundserver import SoundServer, pactl
 
 SA = 138.59  # C#3
-NEW_SA = 174.61  # F3, set in the chooser
+TRIED_SA = 146.83  # D3, tried in the chooser and left with Esc
+NEW_SA = 174.61  # F3, tried, then set in the chooser
 CYCLE = 4.0  # stored
 SHORT_CYCLE = 3.0  # chosen in the chooser
 PLUCK_TIMES = (0.0, 0.2, 0.4, 0.6)  # of the cycle: first string, Sa, Sa, lower Sa
@@ -433,12 +438,81 @@ def labelled(s, role, caption):
          (node.get_name() == caption or caption in labelled_by(node))), None), 3.0)
 
 
+def strength(samples, frequency):
+    """The magnitude of the component at `frequency` in `samples`, through a
+    Hann window."""
+    n = np.arange(len(samples))
+    weighted = samples.astype(np.float64) * np.hanning(len(samples))
+    return abs(np.sum(weighted * np.exp(-2j * np.pi * frequency * n / RATE)))
+
+
+def check_heard_within_a_cycle(s, chosen_at, sa, before, what):
+    """Within one cycle of `chosen_at` (samples into the recording), with half
+    a second more for what the server held and the monitor's delay, the
+    drone sounds `sa` and no longer `before`, the Sa it played until then.
+    Judged in the half second of the last one and a half with the least of
+    `before` (one between two plucks: a pluck's onset spreads over the whole
+    spectrum), where Sa lies within a cent and `before` has under 5 % of
+    Sa's strength. Were `before` still played, it would be there in every
+    half second."""
+    end = chosen_at + int((CYCLE + 0.5) * RATE)
+    if not wait_for(lambda: len(s.monitor.recording()) >= end, CYCLE + 5.0):
+        s.fail(f"{what}: the recording stopped")
+    samples = s.monitor.recording()[end - 3 * RATE // 2:end]
+    windows = [samples[i:i + RATE // 2] for i in range(0, RATE + 1, RATE // 10)]
+    left, window = min(((strength(w, before) / strength(w, sa), w) for w in windows),
+                       key=lambda pair: pair[0])
+    heard = pitch(window, sa)
+    print(f"{s.server.kind}: {what}: a cycle later, Sa {heard:.4f} Hz "
+          f"({cents(heard / sa):+.3f} cents from {sa} Hz), {before} Hz at {left:.4f} of its "
+          f"strength")
+    if abs(cents(heard / sa)) > 1.0 or left > 0.05:
+        s.fail(f"{what}: within a cycle, the drone does not sound Sa {sa} Hz instead of "
+               f"{before} Hz")
+
+
+def check_trial(s):
+    """In the Sa chooser, with the drone playing on the kept Sa (C#3, Pa, a
+    cycle of 4 s): D3 and F3, chosen from the note list by their letters,
+    are heard on the drone within a cycle each; Esc brings back C#3 within a
+    cycle, and nothing is kept. The words on an answer say what the drone
+    plays."""
+    xdotool("type", "--delay", "20", "3/2")
+    xdotool("key", "Return")
+    if not wait_for(lambda: find(s.app, Atspi.Role.LABEL, "701.96"), 5.0):
+        s.fail("3/2 and Enter do not give 701.96")
+    xdotool("key", "ctrl+s")
+    note = labelled(s, (Atspi.Role.COMBO_BOX,), "Note:")
+    if not note or note.get_name() != "C\u266f/D\u266d (kali 1)":
+        s.fail(f"the chooser's note reads '{note.get_name() if note else None}', "
+               f"not 'C\u266f/D\u266d (kali 1)'")
+    heard = SA
+    for letter, sa, name, words in (("d", TRIED_SA, "D (safed 2)", "D3 (safed 2, 146.83 Hz)"),
+                                    ("f", NEW_SA, "F (safed 4)", "F3 (safed 4, 174.61 Hz)")):
+        chosen_at = len(s.monitor.recording())
+        xdotool("key", "alt+n", letter)
+        if not wait_for(lambda: note.get_name() == name, 2.0):
+            s.fail(f"the chooser's note reads '{note.get_name()}', not '{name}'")
+        if not wait_for(lambda: f"on Sa {words}" in s.words(), 2.0):
+            s.fail(f"the words do not say the drone plays on Sa {words}: '{s.words()}'")
+        check_heard_within_a_cycle(s, chosen_at, sa, heard, f"{words.split()[0]} chosen")
+        heard = sa
+    chosen_at = len(s.monitor.recording())
+    xdotool("key", "Escape")
+    check_heard_within_a_cycle(s, chosen_at, SA, heard, "Esc")
+    settings = open(os.path.join(os.environ["XDG_CONFIG_HOME"], "veltrane", "veltrane.conf")).read()
+    if f"frequency={SA}" not in settings:
+        s.fail(f"Esc in the chooser did not leave Sa as it was kept:\n{settings}")
+    xdotool("key", "Escape")  # the answer too, for what follows
+
+
 def check_chooser(s):
     """In the Sa chooser, with the drone playing: its switch is read as a
     pressed toggle; a new Sa, Ma as the first string and a cycle of 3 s,
-    accepted with Enter, are heard from the next pluck on, and kept. Then
-    Ctrl+D stops the drone."""
+    accepted with Enter, are heard from then on, and kept. Then Ctrl+D stops
+    the drone."""
     kind = s.server.kind
+    s.monitor.clear()
     xdotool("key", "ctrl+s")
     switch = chooser_control(s, Atspi.Role.CHECK_BOX, "Drone")
     if not switch or not state(switch, Atspi.StateType.CHECKED):
@@ -467,10 +541,11 @@ def check_chooser(s):
     old = [SA * 3 / 4, SA, SA / 2]
     new = [NEW_SA * 2 / 3, NEW_SA, NEW_SA / 2]
     plucks = find_plucks(samples, old + new)
-    # What the server held when Enter was pressed (the stream's quarter of a
-    # second, and PipeWire's graph period, a tenth more) is heard on the old
-    # Sa, and the monitor delivers late on a busy machine; every pluck after
-    # that on the new.
+    # The chooser has played the new Sa and Ma since they were chosen; at
+    # the latest, what the server held when Enter was pressed (the stream's
+    # quarter of a second, and PipeWire's graph period, a tenth more) may
+    # still be heard on the old Sa, and the monitor delivers late on a busy
+    # machine; every pluck after that is on the new.
     turn = accepted / RATE + 0.5
     print(f"{kind}: Sa set to F3 with Ma at {accepted / RATE:.2f} s: plucks at " + ", ".join(
         f"{t:.2f} s ({'new' if w >= 3 else 'old'})" for t, w in plucks))
@@ -709,6 +784,7 @@ def main():
                 soak(s, args.soak, SA, "Pa", CYCLE)
             else:
                 check_drone(s, args.picture)
+                check_trial(s)
                 check_chooser(s)
                 choose_ni(s)
                 soak(s, args.soak, NEW_SA, "Ni", SHORT_CYCLE)

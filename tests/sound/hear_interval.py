@@ -11,6 +11,9 @@ Checks, for 3/2:
    clips; the server has no stream of the program's within 1 s of the end;
  - Play against equal temperament: Sa with 3/2 (701.96 cents), then Sa with
    the equal-tempered fifth (700.00 cents), each within 0.5 cents;
+ - the Swaras window (Ctrl+T), Bhupali chosen, at 120 swaras a minute:
+   Aaroh (Alt+A) plays Sa Re Ga Pa Dha Tar Sa in order, half a second
+   each, each within 0.5 cents of its ratio to Sa (1/1 9/8 5/4 3/2 5/3 2/1);
  - an edit stops the sound;
  - Ctrl+P pressed 200 times, 20 ms apart: never more than one stream at the
    server, the last Play heard whole, the memory after it within 2 MiB;
@@ -79,11 +82,11 @@ def sounding(samples, last_only=False):
     return (loud[gaps[-1] + 1] if len(gaps) else loud[0]), loud[-1]
 
 
-def pitch(samples, near):
+def pitch(samples, near, size=1 << 22):
     """The frequency of the strongest component within 5% of `near`: a
-    Hann-windowed spectrum, zero-padded, with a parabola through its peak."""
+    Hann-windowed spectrum, zero-padded to `size`, with a parabola through
+    its peak."""
     window = samples * np.hanning(len(samples))
-    size = 1 << 22
     spectrum = np.abs(np.fft.rfft(window, size))
     bins = np.fft.rfftfreq(size, 1 / RATE)
     band = np.flatnonzero((bins > near * 0.95) & (bins < near * 1.05))
@@ -99,8 +102,8 @@ def thirds(part):
     return [part[i * third:(i + 1) * third] for i in range(3)]
 
 
-def steady_pitch(part, near):
-    return float(np.median([pitch(piece, near) for piece in thirds(part)]))
+def steady_pitch(part, near, size=1 << 22):
+    return float(np.median([pitch(piece, near, size) for piece in thirds(part)]))
 
 
 def dyad_cents(part, low, high):
@@ -251,6 +254,54 @@ def check_against_equal_temperament(s):
         if abs(off) > 0.5:
             s.fail(f"the {what} fifth is not {expected:.2f} cents within 0.5")
     s.check_released()
+
+
+BHUPALI = (("Sa", 1.0), ("Re", 9 / 8), ("Ga", 5 / 4), ("Pa", 3 / 2), ("Dha", 5 / 3),
+           ("Tar Sa", 2.0))
+
+
+def swaras_window():
+    """The Swaras window's X window, while it is shown."""
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Veltrane Swaras$"],
+                          capture_output=True, text=True).stdout.split()
+
+
+def check_aaroh(s):
+    """The Swaras window's aaroh: each swara in turn for 60/120 s, at its
+    ratio to Sa (the pitches tell that Bhupali was chosen, and the pace). It
+    leaves the main window with the keyboard again."""
+    began = time.perf_counter()
+    xdotool("key", "ctrl+t")
+    window = wait_for(swaras_window, 10.0)
+    if not window:
+        s.fail("Ctrl+T shows no Swaras window")
+    xdotool("windowfocus", "--sync", window[0])
+    xdotool("key", "alt+r", "ctrl+a")
+    xdotool("type", "--delay", "20", "bhupali")
+    xdotool("key", "Return", "alt+p", "ctrl+a")
+    xdotool("type", "--delay", "20", "120")
+    xdotool("key", "Tab")
+    opened = time.perf_counter() - began
+    each = 0.5
+    samples, start = s.play_and_record(lambda: xdotool("key", "alt+a"), each * len(BHUPALI))
+    # A tenth of a second's spectrum, zero-padded to 2^19 samples, has bins
+    # of 0.09 Hz across a peak 40 Hz wide: its parabola is exact to far
+    # below a hundredth of a cent, at an eighth of the time of 2^22.
+    heard = [steady_pitch(samples[at(start, i * each + 0.1, 0.3)], SA * ratio, 1 << 19)
+             for i, (_, ratio) in enumerate(BHUPALI)]
+    offsets = [cents(f / SA) - cents(ratio) for f, (_, ratio) in zip(heard, BHUPALI)]
+    print(f"{s.server.kind}: Bhupali's aaroh at Sa {SA} Hz: " + ", ".join(
+        f"{name} {off:+.4f}" for (name, _), off in zip(BHUPALI, offsets)) + " cents")
+    if max(abs(off) for off in offsets) > 0.5:
+        s.fail("a swara of the aaroh is not at its ratio to Sa within 0.5 cents, or out of turn")
+    s.check_released()
+    xdotool("key", "Escape")
+    if not wait_for(lambda: not swaras_window(), 5.0):
+        s.fail("Esc does not close the Swaras window")
+    xdotool("windowfocus", "--sync", s.xid)
+    time.sleep(0.3)
+    print(f"{s.server.kind}: the Swaras window's check took {time.perf_counter() - began:.1f} s "
+          f"({opened:.1f} s to open it and choose Bhupali and the pace)")
 
 
 def check_edit_stops(s):
@@ -473,7 +524,7 @@ def check_sa_of_your_own(server, program_path):
             s = Session(server, program, app)
             s.listen()
             s.enter("3/2", "701.96")
-            if "Ctrl+P plays it from Sa, D4 (293.66 Hz)" not in words(s):
+            if "Ctrl+P plays it from Sa, D4 (safed 2, 293.66 Hz)" not in words(s):
                 s.fail(f"the words do not name the stored Sa: '{words(s)}'")
             samples, start = s.play_and_record(lambda: xdotool("key", "ctrl+p"), 2.1)
             sa = steady_pitch(samples[at(start, 0.1)], d4)
@@ -536,6 +587,7 @@ def main():
                 s.fail("start-up mapped audio libraries")
             check_interval(s)
             check_against_equal_temperament(s)
+            check_aaroh(s)
             check_edit_stops(s)
             check_pressed_hard(s)
             check_server_faults(s)

@@ -153,6 +153,26 @@ TEST(PlayAgainstEqualTemperament, SoundsTheIntervalThenItsTemperedNeighbour)
     EXPECT_GT(levelAt(sound.samples, 48000 + 4800, kSa), 0.05);
 }
 
+// An aaroh: each tone in turn for its time, at its ratio to Sa; one out of
+// range plays nothing of it, and says which.
+TEST(PlaySequence, SoundsEachToneInTurn)
+{
+    const std::vector<double> ratios = {15.0 / 16, 1.0, 256.0 / 243, 2.0};
+    const synth::Sound sound = synth::playSequence(ratios, kSa, 0.5, kRate);
+    ASSERT_TRUE(sound.reason.empty());
+    ASSERT_EQ(sound.samples.size(), 4u * kRate / 2);
+    for (std::size_t i = 0; i < ratios.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t begin = i * kRate / 2 + 2400;
+        // measureFrequency spans 0.4 s: within the tone's 0.5 s.
+        EXPECT_NEAR(cents(measureFrequency(sound.samples, begin, kSa * ratios[i]), kSa * ratios[i]),
+                    0.0, 0.01);
+    }
+    const synth::Sound tooHigh = synth::playSequence({1.0, 100.0}, kSa, 0.5, kRate);
+    EXPECT_TRUE(tooHigh.samples.empty());
+    EXPECT_EQ(tooHigh.reason, "Not played: its tone lies above 20 kHz, beyond hearing");
+}
+
 // Harmonics above half the sample rate would fold back as false tones.
 TEST(PlayInterval, NoHarmonicAboveNyquist)
 {
@@ -192,9 +212,11 @@ TEST_P(OutOfRange, PlaysNothingAndSaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Ratios, OutOfRange,
     testing::Values(
-        OutOfRangeCase{"Million", 1e6f,
-                       "Not played: its tone, 261630000 Hz, lies above the 16 kHz that ears and "
-                       "speakers play well"},
+        OutOfRangeCase{"Million", 1e6f, "Not played: its tone lies above 20 kHz, beyond hearing"},
+        OutOfRangeCase{"NearTheTopOfAFloat", 1e38f,
+                       "Not played: its tone lies above 20 kHz, beyond hearing"},
+        OutOfRangeCase{"FarBelow", 1e-30f,
+                       "Not played: its tone lies far below the 20 Hz that ears hear as a pitch"},
         OutOfRangeCase{"Thousandth", 1e-3f,
                        "Not played: its tone, 0.26 Hz, lies below the 20 Hz that ears hear as "
                        "a pitch"},

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>
@@ -81,6 +82,8 @@ private slots:
     void ctrlIShowsTheWords();
     void theStepFromTheLastAnswer_data();
     void theStepFromTheLastAnswer();
+    void noNumberNoOneCanRead_data();
+    void noNumberNoOneCanRead();
 
 private:
     void enter(const QString &text)
@@ -238,10 +241,10 @@ void TestAnswers::copyKeys_data()
 
     const QString details =
         QStringLiteral("498.05 cents\n"
-                       "4/3 just perfect fourth (Ma, lower shruti)\n"
+                       "4/3 just perfect fourth\n"
                        "Ma \u00b7 perfect fourth, -1.95 cents from equal temperament\n"
-                       "Shruti 10 of 22: Ma (4/3), +0.00 cents\n"
-                       "From Sa middle C (261.63 Hz): F4 -1.96 cents, 348.83 Hz\n"
+                       "+0.00 cents from shruti 10 of 22: Ma, 4/3\n"
+                       "From Sa middle C (safed 1, 261.63 Hz): F4 -1.96 cents, 348.83 Hz\n"
                        "Exact ratio 4/3 = 2\u00b2\u00b73\u207b\u00b9 (3-limit), 498.045 cents\n"
                        "8 of 19 equal steps (-7.22), 9 of 22 equal steps (+7.14),\n"
                        "10 of 24 equal steps (-1.96), 13 of 31 equal steps (-5.18),\n"
@@ -269,8 +272,8 @@ void TestAnswers::copyKeys_data()
            "Read as 3/2/3\n"
            "1/2 octave downward\n"
            "Mandra Sa \u00b7 octave below, +0.00 cents from equal temperament\n"
-           "Shruti 1 of 22: Sa (1/1), +0.00 cents\n"
-           "From Sa middle C (261.63 Hz): C3 +0.00 cents, 130.81 Hz\n"
+           "+0.00 cents from shruti 1 of 22: Sa, 1/1\n"
+           "From Sa middle C (safed 1, 261.63 Hz): C3 +0.00 cents, 130.81 Hz\n"
            "Exact ratio 1/2 = 2\u207b\u00b9 (2-limit), -1200.000 cents\n"
            "-19 of 19 equal steps (+0.00), -22 of 22 equal steps (+0.00),\n"
            "-24 of 24 equal steps (+0.00), -31 of 31 equal steps (+0.00),\n"
@@ -362,9 +365,9 @@ void TestAnswers::ctrlIShowsTheWords_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("enterFirst");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("an answer") << "3/2" << true << "3/2 just perfect fifth (Pa)";
+    QTest::newRow("an answer") << "3/2" << true << "3/2 just perfect fifth";
     QTest::newRow("an entry not yet answered is answered")
-        << "5/4" << false << "5/4 just major third (Ga, lower shruti)";
+        << "5/4" << false << "5/4 just major third";
     QTest::newRow("no answer") << "abc" << false
                                << "No answer: the entry does not begin with a number";
     QTest::newRow("nothing typed") << "" << false << "Type a ratio such as 3/2, then Enter";
@@ -433,6 +436,32 @@ void TestAnswers::theStepFromTheLastAnswer()
     press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text().contains(QLatin1String("From the last answer")),
              !line.isEmpty());
+}
+
+void TestAnswers::noNumberNoOneCanRead_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("1e38, whose tone would be 41 digits of hertz") << "1e38";
+    QTest::newRow("1e300, beyond a float") << "1e300";
+    QTest::newRow("2^-60 as its integers") << "1/1152921504606846976";
+    QTest::newRow("a ratio of 20 digits") << "10000000000000000000";
+}
+
+// The words on an answer, Play's with them and Copy details' too, hold no
+// run of 20 digits: beyond hearing is said in words, a ratio too long to
+// read by its primes.
+void TestAnswers::noNumberNoOneCanRead()
+{
+    QFETCH(QString, typed);
+    enter(QStringLiteral("3"));
+    enter(typed);
+    const QRegularExpression twentyDigits(QStringLiteral("[0-9]{20}"));
+    const QString words = m_controls->lblAns->accessibleDescription();
+    QVERIFY(!words.isEmpty());
+    QVERIFY2(!words.contains(twentyDigits), qPrintable(words));
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(!QGuiApplication::clipboard()->text().contains(twentyDigits),
+             qPrintable(QGuiApplication::clipboard()->text()));
 }
 
 QTEST_MAIN(TestAnswers)

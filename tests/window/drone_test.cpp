@@ -3,14 +3,18 @@
 // wherever the focus is, an edit, Esc or a Play leave it playing, closing
 // the window stops it, a failure of its sound is told and Ctrl+D starts it
 // again, the Sa chooser sets its strings, cycle and volume with Sa (kept on
-// Enter, undone on Esc), and its stored settings are read as the house reads
-// settings. The stream is a fake that keeps what it is given.
+// Enter, undone on Esc) and is heard on it while it is open, and its stored
+// settings are read as the house reads settings. The stream is a fake that
+// keeps what it is given.
 #include "drone/drone.h"
+#include "drone/dronecontrols.h"
 #include "drone/dronesettings.h"
 #include "practice/practicewindow.h"
 #include "sa/sadialog.h"
 #include "sa/samodel.h"
+#include "sound/player.h"
 #include "sound/samplesource.h"
+#include "sound/soundoutput.h"
 #include "sound/streamoutput.h"
 #include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
@@ -25,11 +29,15 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolTip>
 
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -70,6 +78,23 @@ private:
     Stream &m_stream;
 };
 
+// Keeps what the chooser's "Sound Sa" plays, instead of a sound card.
+class KeptOutput : public SoundOutput
+{
+public:
+    explicit KeptOutput(std::vector<Samples> &played)
+        : m_played(played)
+    {}
+    void play(Samples samples, int /*sampleRate*/, Failed /*failed*/) override
+    {
+        m_played.push_back(std::move(samples));
+    }
+    void stop() override {}
+
+private:
+    std::vector<Samples> &m_played;
+};
+
 // The frequency of the strongest component of `samples` near `guess`, to a
 // tenth of a hertz: enough to tell one Sa from another.
 double strongestNear(const std::vector<float> &samples, int rate, double guess)
@@ -77,15 +102,17 @@ double strongestNear(const std::vector<float> &samples, int rate, double guess)
     double best = 0.0;
     double strongest = -1.0;
     for (double f = guess * 0.9; f < guess * 1.1; f += 0.25) {
-        double re = 0.0;
-        double im = 0.0;
-        for (std::size_t n = 0; n < samples.size(); ++n) {
-            const double phase = 2.0 * std::numbers::pi * f * static_cast<double>(n) / rate;
-            re += static_cast<double>(samples[n]) * std::cos(phase);
-            im += static_cast<double>(samples[n]) * std::sin(phase);
+        // A phasor turned sample by sample, far cheaper than a sine and a
+        // cosine for each: seconds of sound are weighed many times over.
+        const std::complex<double> step = std::polar(1.0, 2.0 * std::numbers::pi * f / rate);
+        std::complex<double> turned = 1.0;
+        std::complex<double> sum = 0.0;
+        for (const float sample : samples) {
+            sum += static_cast<double>(sample) * turned;
+            turned *= step;
         }
-        if (re * re + im * im > strongest) {
-            strongest = re * re + im * im;
+        if (std::norm(sum) > strongest) {
+            strongest = std::norm(sum);
             best = f;
         }
     }
@@ -109,6 +136,8 @@ private slots:
     void aFailureIsToldAndCtrlDStartsItAgain_data();
     void aFailureIsToldAndCtrlDStartsItAgain();
     void aNewSaIsPlayedAndSaid();
+    void theChooserIsHeardOnTheDrone_data();
+    void theChooserIsHeardOnTheDrone();
     void theChooserKeepsItsChoicesOnEnterOnly_data();
     void theChooserKeepsItsChoicesOnEnterOnly();
     void storedChoicesAreReadOrSetAside_data();
@@ -131,6 +160,23 @@ private:
     QString words() const
     {
         return m_controls->lblAns->accessibleDescription().section(QLatin1Char('\n'), -1);
+    }
+    // Renders one cycle of the drone, and says what the end of it (once the
+    // first string was plucked again, and Sa after it) did not sound of the
+    // drone on `sa`: its first string, Pa, and Sa; empty when it sounds both.
+    QString notHeardWithinACycle(double sa)
+    {
+        const double cycle = drone()->choices().cycleSeconds;
+        std::vector<float> samples(static_cast<std::size_t>(cycle * m_stream.rate));
+        m_stream.source->render(samples.data(), samples.size());
+        const std::vector<float> end(samples.end() - m_stream.rate * 95 / 100, samples.end());
+        QString missing;
+        for (const double pitch : {sa * 3.0 / 4.0, sa}) {
+            const double heard = strongestNear(end, m_stream.rate, pitch);
+            if (std::fabs(heard - pitch) > 1.0)
+                missing += QStringLiteral("%1 Hz, not %2 Hz; ").arg(heard).arg(pitch);
+        }
+        return missing;
     }
     // Opens the chooser with Ctrl+S.
     SaDialog *openChooser()
@@ -194,8 +240,8 @@ void TestDroneInWindow::ctrlDSwitchesItWhereverTheFocusIs()
     QVERIFY(playing());
     QCOMPARE(m_stream.starts, 1);
     QVERIFY(drone()->action()->isChecked());
-    QCOMPARE(words(),
-             QStringLiteral("Drone: Pa\u2013Sa\u2013Sa\u2013Sa on Sa middle C (261.63 Hz)"));
+    QCOMPARE(words(), QStringLiteral("Drone: Pa\u2013Sa\u2013Sa\u2013Sa on Sa middle C (safed 1, "
+                                     "261.63 Hz)"));
     if (where == QLatin1String("answer")) {
         // Ctrl+I shows the words as the tooltip has them, the drone's too.
         press(Qt::Key_I, Qt::ControlModifier);
@@ -291,10 +337,68 @@ void TestDroneInWindow::aNewSaIsPlayedAndSaid()
     std::vector<float> samples(static_cast<std::size_t>(m_stream.rate));
     m_stream.source->render(samples.data(), samples.size()); // Pa, then the first Sa
     m_window->findChild<SaModel *>()->set(293.66, 440.0);    // D4
-    QVERIFY2(words().endsWith(QLatin1String("on Sa D4 (293.66 Hz)")), qPrintable(words()));
+    QVERIFY2(words().endsWith(QLatin1String("on Sa D4 (safed 2, 293.66 Hz)")), qPrintable(words()));
     // The next pluck, the second Sa, sounds the new Sa.
     m_stream.source->render(samples.data(), samples.size());
     QCOMPARE(std::lround(strongestNear(samples, m_stream.rate, 293.66)), 294L);
+    QCOMPARE(m_stream.starts, 1);
+}
+
+// With the drone playing, each Sa chosen in the chooser is heard from the
+// drone's next pluck, well within a cycle, and "Sound Sa" is in tune with
+// it: Sa is found by ear. Esc goes back to the Sa kept, drone too; Enter
+// keeps the Sa heard.
+void TestDroneInWindow::theChooserIsHeardOnTheDrone_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("Enter keeps it") << Qt::Key_Return << 174.61;
+    QTest::newRow("Esc goes back") << Qt::Key_Escape << 261.63;
+}
+
+void TestDroneInWindow::theChooserIsHeardOnTheDrone()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(double, kept);
+    std::vector<SoundOutput::Samples> sounded;
+    m_window->findChild<Player *>(QStringLiteral("saPlayer"))
+        ->setOutput(std::make_unique<KeptOutput>(sounded));
+    press(Qt::Key_D, Qt::ControlModifier);
+    // A second of middle C: its first string and first Sa plucked.
+    std::vector<float> samples(static_cast<std::size_t>(m_stream.rate));
+    m_stream.source->render(samples.data(), samples.size());
+    SaDialog *dialog = openChooser();
+    QVERIFY(dialog);
+    auto *note = dialog->findChild<QComboBox *>(QStringLiteral("cboNote"));
+    auto *octave = dialog->findChild<QSpinBox *>(QStringLiteral("spnOctave"));
+    auto *frequency = dialog->findChild<QLineEdit *>(QStringLiteral("txtFrequency"));
+    QVERIFY(note && octave && frequency);
+
+    // D3, by its note and octave.
+    QTest::keyClick(note, Qt::Key_Down);
+    QTest::keyClick(note, Qt::Key_Down);
+    octave->setFocus();
+    QTest::keyClick(octave, Qt::Key_Down);
+    QVERIFY2(words().endsWith(QLatin1String("on Sa D3 (safed 2, 146.83 Hz)")), qPrintable(words()));
+    QString missing = notHeardWithinACycle(146.83);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("D3: ") + missing));
+    // F3, typed.
+    frequency->setFocus();
+    frequency->selectAll();
+    QTest::keyClicks(frequency, QStringLiteral("174.61"));
+    missing = notHeardWithinACycle(174.61);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("F3: ") + missing));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdSound")), Qt::LeftButton);
+    QCOMPARE(sounded.size(), std::size_t{1});
+    QVERIFY(std::fabs(strongestNear(*sounded.back(), Player::kSampleRate, 174.61) - 174.61) < 0.5);
+    QCOMPARE(m_window->findChild<SaModel *>()->frequency(), 261.63); // not kept yet
+
+    QTest::keyClick(frequency, key);
+    QTRY_VERIFY(!m_window->findChild<SaDialog *>());
+    missing = notHeardWithinACycle(kept);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("after the chooser: ") + missing));
+    QCOMPARE(m_window->findChild<SaModel *>()->frequency(), kept);
+    QVERIFY2(words().endsWith(QStringLiteral("%1 Hz)").arg(kept, 0, 'f', 2)), qPrintable(words()));
     QCOMPARE(m_stream.starts, 1);
 }
 
@@ -427,7 +531,9 @@ void TestDroneInWindow::thePracticeWindowOffersTheSameDrone()
     }
     QVERIFY(practice);
     QVERIFY(QTest::qWaitForWindowActive(practice));
-    auto *droneSwitch = practice->findChild<QCheckBox *>();
+    auto *controls = practice->findChild<DroneControls *>();
+    QVERIFY(controls);
+    auto *droneSwitch = controls->findChild<QCheckBox *>();
     QVERIFY(droneSwitch);
 
     // Ctrl+D in the Practice window plays the one drone, and both windows
@@ -439,7 +545,7 @@ void TestDroneInWindow::thePracticeWindowOffersTheSameDrone()
     QVERIFY(words().startsWith(QLatin1String("Drone: ")));
 
     // A choice made there is kept at once: the window has no OK.
-    auto *strings = practice->findChild<QComboBox *>(QStringLiteral("cboDroneStrings"));
+    auto *strings = controls->findChild<QComboBox *>();
     QVERIFY(strings);
     strings->setCurrentIndex(1);
     QCOMPARE(drone()->choices().firstString, synth::FirstString::Ma);

@@ -805,7 +805,7 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
     QCOMPARE(m_controls->lblAns->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction *> actions = m_controls->lblAns->actions();
     const QStringList anyTime({QStringLiteral("Drone"), QStringLiteral("Set Sa\u2026"),
-                               QStringLiteral("Practise\u2026")});
+                               QStringLiteral("Practise\u2026"), QStringLiteral("Swaras\u2026")});
     QStringList texts;
     for (const QAction *action : actions) {
         texts.append(action->text());
@@ -814,7 +814,7 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
         QCOMPARE(action->isEnabled(), anyTime.contains(action->text()));
     }
     QCOMPARE(texts, QStringList({"Copy", "Copy details", "Play", "Play against equal temperament",
-                                 "Drone", "Set Sa\u2026", "Practise\u2026"}));
+                                 "Drone", "Set Sa\u2026", "Practise\u2026", "Swaras\u2026"}));
 
     type(QStringLiteral("4/3"));
     press(Qt::Key_Return);
@@ -827,10 +827,10 @@ void TestFrmCents::copyPutsTheAnswerOnTheClipboard()
     QCOMPARE(
         QGuiApplication::clipboard()->text(),
         QStringLiteral("498.05 cents\n"
-                       "4/3 just perfect fourth (Ma, lower shruti)\n"
+                       "4/3 just perfect fourth\n"
                        "Ma \u00b7 perfect fourth, -1.95 cents from equal temperament\n"
-                       "Shruti 10 of 22: Ma (4/3), +0.00 cents\n"
-                       "From Sa middle C (261.63 Hz): F4 -1.96 cents, 348.83 Hz\n"
+                       "+0.00 cents from shruti 10 of 22: Ma, 4/3\n"
+                       "From Sa middle C (safed 1, 261.63 Hz): F4 -1.96 cents, 348.83 Hz\n"
                        "Exact ratio 4/3 = 2\u00b2\u00b73\u207b\u00b9 (3-limit), 498.045 cents\n"
                        "8 of 19 equal steps (-7.22), 9 of 22 equal steps (+7.14),\n"
                        "10 of 24 equal steps (-1.96), 13 of 31 equal steps (-5.18),\n"
@@ -928,8 +928,7 @@ void TestFrmCents::playNeedsAPlayableAnswer_data()
     QTest::newRow("no answer") << "5*0"
                                << "";
     QTest::newRow("too high") << "1e6"
-                              << "Not played: its tone, 261630000 Hz, lies above the 16 kHz that "
-                                 "ears and speakers play well";
+                              << "Not played: its tone lies above 20 kHz, beyond hearing";
     QTest::newRow("too low") << "1/1000"
                              << "Not played: its tone, 0.26 Hz, lies below the 20 Hz that ears "
                                 "hear as a pitch";
@@ -995,7 +994,7 @@ void TestFrmCents::ctrlPBeforeEnterAnswersFirst_data()
     QTest::addColumn<QString>("lastWords");
     QTest::newRow("a ratio") << "3/2"
                              << "701.96"
-                             << "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+                             << "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)";
     QTest::newRow("no answer") << "5*0"
                                << ""
                                << "No answer: a ratio of 0 is no interval";
@@ -1062,7 +1061,7 @@ void TestFrmCents::wordsShownGoWithTheirAnswer()
 // rather than running on as one line to the screen's edge.
 void TestFrmCents::wordsWrapBesideTheAnswer()
 {
-    type(QStringLiteral("1e6")); // the longest line: why 261630000 Hz is not played
+    type(QStringLiteral("62")); // the longest line: why 16221 Hz is not played
     press(Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY(QToolTip::isVisible());
     QLabel *tip = nullptr;
@@ -1073,7 +1072,7 @@ void TestFrmCents::wordsWrapBesideTheAnswer()
     QVERIFY(tip);
     QVERIFY(tip->wordWrap());
     const int longestLine = tip->fontMetrics().horizontalAdvance(
-        QStringLiteral("Not played: its tone, 261630000 Hz, lies above the 16 kHz that ears and "
+        QStringLiteral("Not played: its tone, 16221 Hz, lies above the 16 kHz that ears and "
                        "speakers play well"));
     QVERIFY2(tip->width() < longestLine, qPrintable(QString::number(tip->width())));
     const QRect answer(m_controls->lblAns->mapToGlobal(QPoint(0, 0)), m_controls->lblAns->size());
@@ -1178,7 +1177,7 @@ void TestFrmCents::menuEntriesFollowWhatCanBePlayed_data()
     QTest::addColumn<bool>("play");
     QTest::addColumn<bool>("against");
     QTest::addColumn<QString>("soundLine");
-    const QString plays = QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)");
+    const QString plays = QStringLiteral("Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)");
     QTest::newRow("both play") << "3/2" << true << true << plays;
     QTest::newRow("the neighbour is below the range, the interval is not")
         << "0.0765" << true << false
@@ -1188,9 +1187,7 @@ void TestFrmCents::menuEntriesFollowWhatCanBePlayed_data()
         << "0.076" << false << false
         << "Not played: its tone, 19.88 Hz, lies below the 20 Hz that ears hear as a pitch";
     QTest::newRow("the interval is above the range")
-        << "1e6" << false << false
-        << "Not played: its tone, 261630000 Hz, lies above the 16 kHz that ears and speakers "
-           "play well";
+        << "1e6" << false << false << "Not played: its tone lies above 20 kHz, beyond hearing";
 }
 
 void TestFrmCents::menuEntriesFollowWhatCanBePlayed()
@@ -1349,36 +1346,37 @@ void TestFrmCents::answerCarriesWordsOnTheInterval_data()
     QTest::newRow("just fifth")
         << "3/2"
         << "701.96"
-        << "3/2 just perfect fifth (Pa)\n"
+        << "3/2 just perfect fifth\n"
            "Pa \u00b7 perfect fifth, +1.96 cents from equal temperament\n"
-           "Shruti 14 of 22: Pa (3/2), +0.00 cents\n"
-           "From Sa middle C (261.63 Hz): G4 +1.96 cents, 392.44 Hz\n"
+           "+0.00 cents from shruti 14 of 22: Pa, 3/2\n"
+           "From Sa middle C (safed 1, 261.63 Hz): G4 +1.96 cents, 392.44 Hz\n"
            "Exact ratio 3/2 = 2\u207b\u00b9\u00b73 (3-limit), 701.955 cents\n"
            "11 of 19 equal steps (+7.22), 13 of 22 equal steps (-7.14),\n"
            "14 of 24 equal steps (+1.96), 18 of 31 equal steps (+5.18),\n"
            "24 of 41 equal steps (-0.48), 31 of 53 equal steps (+0.07)\n"
-           "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+           "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)";
     QTest::newRow("equal-tempered third, near its just ones")
         << "1.259921"
         << "400.00"
         << "Ga \u00b7 major third, +0.00 cents from equal temperament\n"
-           "From Sa middle C (261.63 Hz): E4 +0.00 cents, 329.63 Hz\n"
+           "From Sa middle C (safed 1, 261.63 Hz): E4 +0.00 cents, 329.63 Hz\n"
            "Near 5/4 (+13.69), 14/11 (-17.51), 81/64 (-7.82)\n"
            "6 of 19 equal steps (+21.05), 7 of 22 equal steps (+18.18),\n"
            "8 of 24 equal steps (+0.00), 10 of 31 equal steps (+12.90),\n"
            "14 of 41 equal steps (-9.76), 18 of 53 equal steps (-7.55)\n"
-           "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
-    QTest::newRow("no exact ratio") << "1e-20*1e20"
-                                    << "0.00"
-                                    << "1/1 unison (Sa)\n"
-                                       "Sa \u00b7 unison, +0.00 cents from equal temperament\n"
-                                       "Shruti 1 of 22: Sa (1/1), +0.00 cents\n"
-                                       "From Sa middle C (261.63 Hz): C4 +0.00 cents, 261.63 Hz\n"
-                                       "Near 1/1 (+0.00)\n"
-                                       "0 of 19 equal steps (+0.00), 0 of 22 equal steps (+0.00),\n"
-                                       "0 of 24 equal steps (+0.00), 0 of 31 equal steps (+0.00),\n"
-                                       "0 of 41 equal steps (+0.00), 0 of 53 equal steps (+0.00)\n"
-                                       "Ctrl+P plays it from Sa, middle C (261.63 Hz)";
+           "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)";
+    QTest::newRow("no exact ratio")
+        << "1e-20*1e20"
+        << "0.00"
+        << "1/1 unison\n"
+           "Sa \u00b7 unison, +0.00 cents from equal temperament\n"
+           "+0.00 cents from shruti 1 of 22: Sa, 1/1\n"
+           "From Sa middle C (safed 1, 261.63 Hz): C4 +0.00 cents, 261.63 Hz\n"
+           "Near 1/1 (+0.00)\n"
+           "0 of 19 equal steps (+0.00), 0 of 22 equal steps (+0.00),\n"
+           "0 of 24 equal steps (+0.00), 0 of 31 equal steps (+0.00),\n"
+           "0 of 41 equal steps (+0.00), 0 of 53 equal steps (+0.00)\n"
+           "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)";
     QTest::newRow("nothing typed") << ""
                                    << ""
                                    << "Type a ratio such as 3/2, then Enter";

@@ -1,12 +1,15 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 // The Practice window as the main window opens it: Ctrl+L or "Practise..." in
 // the answer's menu, one window beside the main one however often it is
-// asked for, told Sa and the answer on display as they change, and gone with
-// the main window. It listens through the real sound plugin, at a sound
-// server that is not there: that is told in the window, and nothing fails.
+// asked for, told Sa and the answer on display as they change, playing the
+// target and Sa as the main window plays, and gone with the main window. It
+// listens through the real sound plugin, at a sound server that is not
+// there: that is told in the window, and nothing fails.
 // The screen is a desktop's (wide_screen.json), with room beside the window.
 #include "practice/practicewindow.h"
 #include "sa/samodel.h"
+#include "sound/player.h"
+#include "sound/soundoutput.h"
 #include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
 #include "tests/window/keyboard.h"
@@ -37,6 +40,26 @@ QString figure(const PracticeWindow *window, const char *name)
     return label ? label->text() : QStringLiteral("(no %1)").arg(QLatin1String(name));
 }
 
+// Keeps what a player plays, instead of a sound card.
+class RecordingOutput : public SoundOutput
+{
+public:
+    explicit RecordingOutput(QList<Samples> &played)
+        : m_played(played)
+    {}
+    void play(Samples samples, int /*sampleRate*/, Failed /*failed*/) override
+    {
+        m_played.append(samples);
+    }
+    void stop() override {}
+
+private:
+    QList<Samples> &m_played;
+};
+
+const QString kNoTarget =
+    QStringLiteral("No target: type an interval in the main window and press Enter");
+
 } // namespace
 
 class TestPracticeLink : public QObject
@@ -51,6 +74,7 @@ private slots:
     void opensBesideTheMainWindow_data();
     void opensBesideTheMainWindow();
     void followsSaAndTheAnswerOnDisplay();
+    void playsTheTargetAndSaAsTheMainWindowDoes();
     void closesWithTheMainWindow();
 
 private:
@@ -109,10 +133,8 @@ void TestPracticeLink::opensBesideTheMainWindow_data()
     QTest::addColumn<QString>("typed"); // before opening; empty: nothing
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("Ctrl+L, no answer yet")
-        << "Ctrl+L"
-        << ""
-        << "No target: type an interval in the main window and press Enter";
+    QTest::newRow("Ctrl+L, no answer yet") << "Ctrl+L"
+                                           << "" << kNoTarget;
     QTest::newRow("Ctrl+L on 3/2") << "Ctrl+L"
                                    << "3/2"
                                    << "Target: 3/2, 701.96 cents";
@@ -144,7 +166,7 @@ void TestPracticeLink::opensBesideTheMainWindow()
     // A window of the program's own, by its icon too.
     QCOMPARE(practice->windowIcon().cacheKey(), m_window->windowIcon().cacheKey());
     QCOMPARE(figure(practice, "target"), target);
-    QCOMPARE(figure(practice, "saLabel"), QStringLiteral("Sa: middle C (261.63 Hz)"));
+    QCOMPARE(figure(practice, "saLabel"), QStringLiteral("Sa: middle C (safed 1, 261.63 Hz)"));
     // Beside the main window, not over it.
     QVERIFY2(!practice->frameGeometry().intersects(m_window->frameGeometry()),
              qPrintable(QStringLiteral("main %1,%2 %3x%4, practice %5,%6 %7x%8")
@@ -179,12 +201,18 @@ void TestPracticeLink::followsSaAndTheAnswerOnDisplay()
     QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 3/2, 701.96 cents"));
     QVERIFY(QTest::qWaitForWindowExposed(practice));
 
-    // A new answer is the new target; text with no answer leaves the last.
+    // A new answer is the new target; with none on display, there is none.
     useMainWindow();
     enter(QStringLiteral("5/4"));
     QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 5/4, 386.31 cents"));
     enter(QStringLiteral("x"));
-    QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 5/4, 386.31 cents"));
+    QCOMPARE(figure(practice, "target"), kNoTarget);
+    enter(QStringLiteral("5/4"));
+    press(Qt::Key_Escape);
+    QCOMPARE(figure(practice, "target"), kNoTarget);
+    enter(QStringLiteral("5/4"));
+    type(QStringLiteral("*2"));
+    QCOMPARE(figure(practice, "target"), kNoTarget);
     // Each answer, also one typed as cents or a decimal.
     enter(QStringLiteral("1.5"));
     QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 3/2, 701.96 cents"));
@@ -196,6 +224,49 @@ void TestPracticeLink::followsSaAndTheAnswerOnDisplay()
     QVERIFY(figure(practice, "saLabel").contains(QStringLiteral("C\u266f3")));
     // The target is an interval: Sa moves, its cents stay.
     QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 3/2, 701.96 cents"));
+}
+
+void TestPracticeLink::playsTheTargetAndSaAsTheMainWindowDoes()
+{
+    QList<SoundOutput::Samples> fromMain;
+    QList<SoundOutput::Samples> fromPractice;
+    m_window->findChild<Player *>(QStringLiteral("answerPlayer"))
+        ->setOutput(std::make_unique<RecordingOutput>(fromMain));
+    enter(QStringLiteral("3/2"));
+    press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(fromMain.size(), 1);
+
+    press(Qt::Key_L, Qt::ControlModifier);
+    PracticeWindow *practice = practiceWindows().constFirst();
+    QVERIFY(QTest::qWaitForWindowActive(practice));
+    m_window->findChild<Player *>(QStringLiteral("practicePlayer"))
+        ->setOutput(std::make_unique<RecordingOutput>(fromPractice));
+    // Ctrl+P: the target from Sa, as the main window's Play sounds it.
+    press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(fromPractice.size(), 1);
+    QCOMPARE(*fromPractice.constLast(), *fromMain.constFirst());
+    // Ctrl+Shift+P: Sa alone, two seconds of it.
+    press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(fromPractice.size(), 2);
+    QCOMPARE(fromPractice.constLast()->size(), std::size_t(2 * Player::kSampleRate));
+    QVERIFY(*fromPractice.constLast() != *fromMain.constFirst());
+    // Both in the window's menu, with their keys.
+    QStringList entries;
+    for (const QAction *action : practice->findChildren<QAction *>())
+        entries.append(action->text() + QLatin1Char(' ') + action->shortcut().toString());
+    QVERIFY2(entries.contains(QStringLiteral("Play the target from Sa Ctrl+P")) &&
+                 entries.contains(QStringLiteral("Play Sa Ctrl+Shift+P")),
+             qPrintable(entries.join(QStringLiteral(", "))));
+
+    // With no answer on display there is no target to play, and the window
+    // says so.
+    useMainWindow();
+    press(Qt::Key_Escape);
+    practice->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(practice));
+    press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(fromPractice.size(), 2);
+    QVERIFY(figure(practice, "soundWords").startsWith(QLatin1String("No target to play")));
 }
 
 void TestPracticeLink::closesWithTheMainWindow()

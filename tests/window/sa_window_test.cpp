@@ -141,7 +141,7 @@ void TestSaInWindow::cleanup()
 void TestSaInWindow::setByKeysAndKeptAcrossARestart()
 {
     QCOMPARE(soundLineOf(QStringLiteral("3/2")),
-             QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)"));
+             QStringLiteral("Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)"));
     QVERIFY(m_controls->answerAction(QStringLiteral("Set Sa\u2026"))->shortcut() ==
             QKeySequence(Qt::CTRL | Qt::Key_S));
     press(Qt::Key_P, Qt::ControlModifier);
@@ -156,7 +156,7 @@ void TestSaInWindow::setByKeysAndKeptAcrossARestart()
     // The answer on display speaks of the new Sa at once, and plays from it:
     // not the sound made for the old Sa, which a Play again would reuse.
     QCOMPARE(m_controls->lblAns->accessibleDescription().section(QLatin1Char('\n'), -1),
-             QStringLiteral("Ctrl+P plays it from Sa, D4 (293.66 Hz)"));
+             QStringLiteral("Ctrl+P plays it from Sa, D4 (safed 2, 293.66 Hz)"));
     press(Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(m_played.size(), std::size_t(2));
     QVERIFY(*m_played[0] != *m_played[1]);
@@ -164,7 +164,7 @@ void TestSaInWindow::setByKeysAndKeptAcrossARestart()
 
     startWindow(); // the next start
     QCOMPARE(soundLineOf(QStringLiteral("3/2")),
-             QStringLiteral("Ctrl+P plays it from Sa, D4 (293.66 Hz)"));
+             QStringLiteral("Ctrl+P plays it from Sa, D4 (safed 2, 293.66 Hz)"));
 }
 
 void TestSaInWindow::escapeInTheChooserChangesNothing()
@@ -261,7 +261,7 @@ void TestSaInWindow::everyPlayIsCheckedAgainstTheUsersSa()
 {
     // 9 times middle C plays; 9 times 2000 Hz lies above what is played.
     QCOMPARE(soundLineOf(QStringLiteral("9")),
-             QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)"));
+             QStringLiteral("Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)"));
     store("[Sa]\nfrequency=2000\n");
     startWindow();
     QCOMPARE(soundLineOf(QStringLiteral("9")),
@@ -289,13 +289,13 @@ void TestSaInWindow::aStoredSaSetAsideIsSaidOnce()
     QCOMPARE(m_controls->lblAns->accessibleDescription(), notice);
     type(QStringLiteral("3/2"));
     press(Qt::Key_Return);
-    QVERIFY2(m_controls->lblAns->accessibleDescription().endsWith(
-                 QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)\nThe stored Sa, "
-                                "\"middle C\", is no frequency from 20 to 2000 Hz: middle C is "
-                                "used")),
+    QVERIFY2(m_controls->lblAns->accessibleDescription().endsWith(QStringLiteral(
+                 "Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)\nThe stored Sa, "
+                 "\"middle C\", is no frequency from 20 to 2000 Hz: middle C is "
+                 "used")),
              qPrintable(m_controls->lblAns->accessibleDescription()));
     QCOMPARE(soundLineOf(QStringLiteral("5/4")),
-             QStringLiteral("Ctrl+P plays it from Sa, middle C (261.63 Hz)"));
+             QStringLiteral("Ctrl+P plays it from Sa, middle C (safed 1, 261.63 Hz)"));
     QFile file(m_config->settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), stored); // left as it was
@@ -325,10 +325,10 @@ void TestSaInWindow::aSaThatCannotBeKeptStillApplies()
     QTRY_VERIFY(!m_window->findChild<QMessageBox *>());
     // The words on the answer say it too, and the new Sa applies.
     QVERIFY2(m_controls->lblAns->accessibleDescription().endsWith(
-                 QStringLiteral("Ctrl+P plays it from Sa, D4 (293.66 Hz)\n") + notKept),
+                 QStringLiteral("Ctrl+P plays it from Sa, D4 (safed 2, 293.66 Hz)\n") + notKept),
              qPrintable(m_controls->lblAns->accessibleDescription()));
     QCOMPARE(soundLineOf(QStringLiteral("5/4")),
-             QStringLiteral("Ctrl+P plays it from Sa, D4 (293.66 Hz)"));
+             QStringLiteral("Ctrl+P plays it from Sa, D4 (safed 2, 293.66 Hz)"));
 }
 
 QTEST_MAIN(TestSaInWindow)

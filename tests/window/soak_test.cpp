@@ -15,8 +15,8 @@
 #include "sound/soundoutput.h"
 #include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
-#include "window/entrytext.h"
 #include "window/frmcents.h"
+#include "words/entrytext.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,12 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
-#include "recording/readoutlines.h"
+#include "commandline/readoutlines.h"
 
-#include "practice/heardwords.h"
+#include "words/heardwords.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <utility>
-
-namespace recording {
 
 namespace {
 
@@ -20,13 +18,16 @@ std::string fixed(double value, int decimals)
     return ec == std::errc{} ? std::string(buffer.data(), end) : std::string();
 }
 
-// The swara a pitch lies nearest (of the 22 shrutis' swaras, in its octave)
-// and the offset from it, as the Practice window words them: "Pa", "+0.0".
+// The swara of the twelve a pitch lies nearest, in its saptak, and the
+// offset from its just ratio, as the Practice window words them: "Pa",
+// "+0.0".
 std::pair<std::string, std::string> swaraOf(double centsFromSa)
 {
-    const std::string words = practice::swaraWords(practice::nearestShruti(centsFromSa));
-    const std::size_t space = words.rfind(' ');
-    return {words.substr(0, space), words.substr(space + 1)};
+    const auto place = nearestSwara(centsFromSa, SwaraMeasure::Just);
+    if (!place)
+        return {};
+    return {swaraName(place->swara, place->octave).toStdString(),
+            signedTenths(place->offset).toStdString()};
 }
 
 // A number for CSV, never a negative zero.
@@ -72,7 +73,7 @@ std::string ReadoutLines::header() const
     return m_csv ? "seconds,hertz,cents,swara,offset,moving\n" : std::string();
 }
 
-std::string ReadoutLines::lineFor(const Shown &shown)
+std::string ReadoutLines::lineFor(const recording::Shown &shown)
 {
     std::string rest;
     const double cents =
@@ -81,12 +82,12 @@ std::string ReadoutLines::lineFor(const Shown &shown)
         rest = m_csv ? ",,,," : "\u2014";
     } else {
         const auto [swara, offset] = swaraOf(cents);
-        const std::string signedCents = practice::signedTenths(cents);
+        const std::string signedCents = signedTenths(cents).toStdString();
         if (m_csv) {
             rest = fixed(*shown.frequency, 3) + ',' + csvNumber(cents, 2) + ',' + field(swara) +
                    ',' + plainMinus(offset) + ',' + (shown.moving ? "moving" : "");
         } else {
-            rest = practice::hertzWords(*shown.frequency) + "  " + signedCents + " cents  " +
+            rest = hertzWords(*shown.frequency).toStdString() + "  " + signedCents + " cents  " +
                    swara + ' ' + offset + (shown.moving ? "  moving" : "");
         }
     }
@@ -98,4 +99,3 @@ std::string ReadoutLines::lineFor(const Shown &shown)
     return m_csv ? time + ',' + rest + '\n' : time + " s  " + rest + '\n';
 }
 
-} // namespace recording

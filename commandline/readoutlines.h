@@ -12,8 +12,6 @@
 
 #include <string>
 
-namespace recording {
-
 class ReadoutLines
 {
 public:
@@ -24,7 +22,7 @@ public:
     std::string header() const;
     // The line for what is shown now (ending in a newline), or nothing where
     // it shows what the last line did.
-    std::string lineFor(const Shown &shown);
+    std::string lineFor(const recording::Shown &shown);
 
 private:
     double m_sa;
@@ -32,5 +30,3 @@ private:
     std::string m_last; // the last line but for its time
     bool m_any = false;
 };
-
-} // namespace recording

@@ -1,5 +1,5 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
-#include "recording/readoutlines.h"
+#include "commandline/readoutlines.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class ReadoutLinesPrint : public testing::TestWithParam<LinesCase>
 // words hold a comma.
 TEST_P(ReadoutLinesPrint, OneLineForEachChange)
 {
-    recording::ReadoutLines lines(kSa, GetParam().csv);
+    ReadoutLines lines(kSa, GetParam().csv);
     std::string printed = lines.header();
     for (const recording::Shown &shown : GetParam().shown)
         printed += lines.lineFor(shown);

@@ -27,7 +27,7 @@ struct AnswerWords {
     // What the interval is: a just interval it equals, where it lies against
     // equal temperament, and the shruti it is.
     QString interval;
-    // The pitch it reaches from Sa: "From Sa C♯3 (138.59 Hz): G♯3 +1.96
+    // The pitch it reaches from Sa: "From Sa C♯3 (kali 1, 138.59 Hz): G♯3 +1.96
     // cents, 207.89 Hz".
     QString pitch;
     // The step from the answer before: "From the last answer, 4/3 (Ma):

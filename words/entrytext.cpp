@@ -1,5 +1,5 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
-#include "window/entrytext.h"
+#include "words/entrytext.h"
 
 namespace {
 

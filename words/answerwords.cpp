@@ -1,10 +1,11 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
-#include "window/answerwords.h"
+#include "words/answerwords.h"
 
 #include "calc/description.h"
 #include "calc/insight.h"
 #include "calc/intervalbetween.h"
 #include "sa/pitch.h"
+#include "words/shrutiwords.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,6 +21,14 @@ QString signedCents(double cents)
 {
     const QString text = QString::fromStdString(calc::formatCents(cents));
     return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char('+') + text;
+}
+
+// A number of 20 digits is one no one reads, and 64-bit ratios reach them
+// (1e19 is 10000000000000000000/1): such a ratio is given by its primes.
+bool readable(std::uint64_t numerator, std::uint64_t denominator)
+{
+    constexpr std::uint64_t kTwentyDigits = 10'000'000'000'000'000'000ULL;
+    return numerator < kTwentyDigits && denominator < kTwentyDigits;
 }
 
 QString ratioText(std::uint64_t numerator, std::uint64_t denominator)
@@ -88,10 +97,17 @@ QString whyNoAnswer(calc::NoAnswer why)
 }
 
 // "Exact ratio 81/80 = 2⁻⁴·3⁴·5⁻¹ (5-limit), 21.506 cents"; a ratio of
-// very large numbers may come without its primes.
+// very large numbers may come without its primes, and one of numbers too
+// long to read with its primes alone ("Exact ratio 2¹⁹·5¹⁹ (5-limit)"), or
+// not at all.
 QString exactLine(const calc::ExactRatio &exact)
 {
-    QString line = tr("Exact ratio %1").arg(ratioText(exact.numerator, exact.denominator));
+    const bool readableRatio = readable(exact.numerator, exact.denominator);
+    if (!readableRatio && !(exact.factored && !exact.factors.empty()))
+        return {};
+    QString line =
+        tr("Exact ratio %1")
+            .arg(readableRatio ? ratioText(exact.numerator, exact.denominator) : QString());
     if (!exact.factored) {
         line += tr(" (primes too large to find at once)");
     } else if (!exact.factors.empty()) {
@@ -100,8 +116,8 @@ QString exactLine(const calc::ExactRatio &exact)
             powers.append(QString::number(power.prime) +
                           (power.exponent == 1 ? QString() : superscript(power.exponent)));
         }
-        line += QStringLiteral(" = ") + powers.join(QStringLiteral("·")) +
-                tr(" (%1-limit)").arg(exact.primeLimit);
+        line += (readableRatio ? QStringLiteral(" = ") : QString()) +
+                powers.join(QStringLiteral("·")) + tr(" (%1-limit)").arg(exact.primeLimit);
     }
     return line + tr(", %1 cents").arg(QString::number(exact.cents, 'f', 3));
 }
@@ -145,23 +161,19 @@ QString stepsLines(const std::vector<calc::EqualStep> &steps)
     return lines.join(QStringLiteral(",\n"));
 }
 
-// "Shruti 14 of 22: Pa (3/2), +0.00 cents".
+// "+0.00 cents from shruti 14 of 22: Pa, 3/2".
 QString shrutiLine(const std::optional<calc::ShrutiMatch> &match)
 {
     if (!match)
         return {};
-    const calc::Shruti &shruti = match->shruti;
-    return tr("Shruti %1 of 22: %2 (%3), %4 cents")
-        .arg(shruti.number)
-        .arg(QString::fromUtf8(shruti.swara.data(), static_cast<qsizetype>(shruti.swara.size())),
-             ratioText(shruti.numerator, shruti.denominator), signedCents(match->offset));
+    return tr("%1 cents from %2").arg(signedCents(match->offset), shrutiName(match->shruti));
 }
 
 // The pitches a musician hears, and tunes by.
 constexpr double kLowestHeard = 20.0;
 constexpr double kHighestHeard = 20000.0;
 
-// "From Sa C♯3 (138.59 Hz): G♯3 +1.96 cents, 207.89 Hz"; a pitch out of
+// "From Sa C♯3 (kali 1, 138.59 Hz): G♯3 +1.96 cents, 207.89 Hz"; a pitch out of
 // hearing is said to be, not given in a number of forty digits.
 QString pitchLine(double cents, const AnswerWords::Setting &setting)
 {
@@ -191,7 +203,7 @@ QString fromLastLine(const calc::Description &last, const calc::Description &des
     QString line =
         tr("From the last answer, %1: %2 cents").arg(lastAnswer, signedCents(between->cents));
     const QString name = QString::fromStdString(between->name);
-    if (between->saysExact()) {
+    if (between->saysExact() && readable(between->exact->numerator, between->exact->denominator)) {
         line += QStringLiteral(", ") +
                 ratioText(between->exact->numerator, between->exact->denominator);
         if (!name.isEmpty())
