@@ -14,12 +14,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev libsndfile1-dev qt6-wayland libgtest-dev libgmock-dev
-    libbenchmark-dev fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-noto-core)
+build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev libsndfile1-dev libspeexdsp-dev
+    qt6-wayland libgtest-dev libgmock-dev libbenchmark-dev fontconfig fonts-dejavu-core
+    fonts-dejavu-extra fonts-noto-core)
 test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
     gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber python3-numpy
-    praat aubio-tools fluidsynth fluid-soundfont-gm lingot tesseract-ocr)
+    praat aubio-tools fluidsynth fluid-soundfont-gm)
+# What only the benchmarks measure against: a tuner, read from its window.
+bench_packages=(lingot tesseract-ocr)
 jobs=$(nproc 2> /dev/null || echo 2)
 
 install_missing() {
@@ -90,7 +93,7 @@ test)
     ctest --preset fuzz
     ;;
 bench)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
     build default
     case "${2:-all}" in calc | all) build/bench/calc_bench ;; esac
     case "${2:-all}" in synth | all) build/bench/synth_bench ;; esac
