@@ -93,6 +93,8 @@ double TraceModel::high() const { return isZoomed() ? m_centre + zoomHalfSpan() 
 
 std::vector<SwaraLine> TraceModel::lines() const { return swaraLines(low(), high(), m_measure); }
 
+QList<PracticeTarget> TraceModel::targets() const { return targetLines(m_targets, low(), high()); }
+
 bool TraceModel::canZoomIn() const
 {
     return m_zoom < static_cast<int>(zoomHalfSpans((fullHigh() - fullLow()) / 2.0).size());
@@ -126,8 +128,12 @@ double TraceModel::zoomCentre() const
             break;
         }
     }
-    if (const std::optional<PracticeTarget> target = nearestTarget(sung.value_or(0.0), m_targets))
+    if (const std::optional<PracticeTarget> target = nearestTarget(sung.value_or(0.0), m_targets)) {
+        // A set's swaras are targets in every saptak: the one sung in.
+        if (target->step && sung && std::isfinite(*sung))
+            return target->cents + 1200.0 * std::round((*sung - target->cents) / 1200.0);
         return target->cents;
+    }
     if (sung && std::isfinite(*sung))
         return *sung;
     return (fullLow() + fullHigh()) / 2.0;

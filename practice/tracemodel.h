@@ -42,7 +42,9 @@ public:
     void setRange(SaptakRange range);
     SwaraMeasure measure() const { return m_measure; }
     void setMeasure(SwaraMeasure measure);
-    const QList<PracticeTarget> &targets() const { return m_targets; }
+    // The targets' lines between low() and high(): a set's swaras in every
+    // saptak shown; an interval wherever it lies.
+    QList<PracticeTarget> targets() const;
     void setTargets(const QList<PracticeTarget> &targets);
 
     // Cents from Sa at the bottom and the top: the saptaks chosen, with a

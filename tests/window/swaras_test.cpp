@@ -69,7 +69,7 @@ template <typename Control> Control *control(const QWidget *window, const char *
 {
     auto *found = window->findChild<Control *>(QLatin1String(name));
     if (!found)
-        qFatal("the Swaras window has no %s", name);
+        qFatal("%s has no %s", qPrintable(window->windowTitle()), name);
     return found;
 }
 
@@ -532,9 +532,12 @@ void TestSwaras::practiseThisHandsOverTheSet()
                 .arg(swara.cents, 0, 'f', 2));
     QCOMPARE(swarasHanded, QStringList({"Sa Sa 1/1 0.00", "Re Re 9/8 203.91", "Ga Ga 5/4 386.31",
                                         "Pa Pa 3/2 701.96", "Dha Dha 5/3 884.36"}));
-    // The main window takes it to the Practice window.
+    // The main window takes it to the Practice window, as its target.
     QCOMPARE(windowsOf("PracticeWindow").size(), 1);
-    QVERIFY(QTest::qWaitForWindowExposed(windowsOf("PracticeWindow").constFirst()));
+    QWidget *practice = windowsOf("PracticeWindow").constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(practice));
+    QCOMPARE(control<QLabel>(practice, "target")->text(),
+             QStringLiteral("Target: Bhupali, 5 swaras"));
 }
 
 void TestSwaras::keepsTheChoiceOnShowAndFollowsSa()
