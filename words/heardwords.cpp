@@ -134,6 +134,15 @@ QList<PracticeTarget> targetLines(const QList<PracticeTarget> &targets, double l
             lines.append(line);
         }
     }
+    // Where labels crowd, those first come first: a swara at a shruti other
+    // than the one it is named by (Bhairav's komal Re at 256/243) says what
+    // the swaras' labels up the side cannot.
+    std::stable_partition(lines.begin(), lines.end(), [](const PracticeTarget &line) {
+        if (!line.step)
+            return false;
+        const calc::Swara &swara = calc::kSwaras.at(static_cast<std::size_t>(*line.step));
+        return line.name != QStringLiteral("%1/%2").arg(swara.numerator).arg(swara.denominator);
+    });
     return lines;
 }
 

@@ -45,7 +45,8 @@ QList<PracticeTarget> practiceTargets(const raga::SwaraSet &set);
 
 // The targets' lines on a trace from `low` to `high` cents from Sa: a set's
 // swaras in every saptak there; an interval once, wherever it lies, so that
-// the trace can point to one beyond its edge.
+// the trace can point to one beyond its edge. A swara at a shruti other than
+// the one it is named by comes first, as its label tells the most.
 QList<PracticeTarget> targetLines(const QList<PracticeTarget> &targets, double low, double high);
 
 // Cents to a tenth, signed, with a true minus sign: "+698.3", "\u22123.7",

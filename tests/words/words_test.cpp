@@ -308,6 +308,10 @@ void TestWords::targetLinesOfTheTrace()
              QStringList({"1/1 -1200", "1/1 0", "9/8 -996", "9/8 204", "5/4 -814", "3/2 -498",
                           "5/3 -316"}));
     QCOMPARE(lines(bhupali, 860.0, 910.0), QStringList({"5/3 884"}));
+    // Bhairav's komal Re and komal Dha on their lower shrutis first.
+    QCOMPARE(lines(setNamed("Bhairav"), -50.0, 1250.0),
+             QStringList({"256/243 90", "128/81 792", "1/1 0", "1/1 1200", "5/4 386", "4/3 498",
+                          "3/2 702", "15/8 1088"}));
     QVERIFY(lines(bhupali, 0.0, std::numeric_limits<double>::infinity()).isEmpty());
     QVERIFY(lines(bhupali, -1e300, -1e300).isEmpty());
     // An interval once, where it lies, in view or not.
