@@ -55,6 +55,7 @@ void TraceModel::setTargets(const QList<PracticeTarget> &targets)
         if (std::isfinite(target.cents))
             m_targets.append(target);
     }
+    m_linesSpan.reset();
     if (isZoomed())
         m_centre = zoomCentre();
     emit changed();
@@ -93,7 +94,15 @@ double TraceModel::high() const { return isZoomed() ? m_centre + zoomHalfSpan() 
 
 std::vector<SwaraLine> TraceModel::lines() const { return swaraLines(low(), high(), m_measure); }
 
-QList<PracticeTarget> TraceModel::targets() const { return targetLines(m_targets, low(), high()); }
+const QList<PracticeTarget> &TraceModel::targets() const
+{
+    const std::pair<double, double> span{low(), high()};
+    if (m_linesSpan != span) {
+        m_lines = targetLines(m_targets, span.first, span.second);
+        m_linesSpan = span;
+    }
+    return m_lines;
+}
 
 bool TraceModel::canZoomIn() const
 {
