@@ -5,7 +5,8 @@
 // pace set, through a sound output of the test's own; a shruti chosen and
 // kept for its raga; names typed as musicians type them; what was stored
 // wrongly set aside and said; the table copied; "Practise this" handing
-// over the set. The screen is a desktop's (wide_screen.json).
+// over the set, the Practice window's target. The screen is a desktop's
+// (wide_screen.json).
 #include "practice/practicewindow.h"
 #include "raga/names.h"
 #include "sa/samodel.h"
