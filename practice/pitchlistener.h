@@ -1,15 +1,19 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
-// Listens to the microphone and reads its pitch. The sound library's thread
-// puts the samples into a ring (SampleRing); a worker thread of this class
-// takes them out, reads them (pitch::Tracker) and hands the readings to the
-// Qt thread in batches, by queued signals, about 25 times a second. The Qt
-// thread never waits for either: it starts and stops the input, and hears
-// of failures, which it answers by trying again every second, so that
-// listening resumes when a sound server comes back. Sound that does not come
-// within 2.5 s of a start, or stops coming for as long, is a failure too: a
-// server that hangs keeps its stream and sends nothing.
+// Listens to the microphone and reads the musician's pitch. The sound
+// library's thread puts the samples into a ring (SampleRing), each piece
+// stamped with when it was heard; a worker thread of this class takes them
+// out, takes the program's own sound out of them (what it played, from
+// PlayedSound, at the same moments), reads the pitch of what is left
+// (echo::VoiceTracker) and hands the readings to the Qt thread in batches,
+// by queued signals, about 25 times a second, with the microphone's level
+// ten times a second. The Qt thread never waits for either: it starts and
+// stops the input, and hears of failures, which it answers by trying again
+// every second, so that listening resumes when a sound server comes back.
+// Sound that does not come within 2.5 s of a start, or stops coming for as
+// long, is a failure too: a server that hangs keeps its stream and sends
+// nothing.
 
 #include "pitch/tracker.h"
 #include "sound/samplering.h"
@@ -24,7 +28,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+
+class PlayedSound;
+
+// What the microphone heard lately, a tenth of a second of it.
+struct InputLevel {
+    double meanSquare = 0.0; // the loudest hundredth of a second
+    // Whether a musician was there but too weak beside the program's own
+    // sound to be read, for most of it.
+    bool drowned = false;
+};
 
 class PitchListener : public QObject
 {
@@ -36,7 +51,9 @@ public:
     // Makes the input afresh for each start(); may give none (no plugin).
     using MakeInput = std::function<std::unique_ptr<SoundInput>()>;
 
-    explicit PitchListener(MakeInput makeInput, QObject *parent = nullptr);
+    // `played` is what the program plays, to be taken out of what is
+    // heard; none where nothing is played (or it is not known).
+    PitchListener(MakeInput makeInput, const PlayedSound *played, QObject *parent = nullptr);
     // Stops listening.
     ~PitchListener() override;
     PitchListener(const PitchListener &) = delete;
@@ -47,15 +64,24 @@ public:
     // Lets the microphone go at once.
     void stop();
     bool isOn() const { return m_on; }
+    // The microphone to record, by the server's name for it: the server's
+    // default where empty, or where there is none of that name. Taken at
+    // the next start.
+    void setMicrophone(const std::string &name) { m_microphone = name; }
 
 signals:
     // Readings of the sound, oldest first; their times count seconds of
     // sound from start(), each later than the last, across breaks too.
     void heard(const QList<pitch::Reading> &readings);
+    // The microphone's level, ten times a second while sound comes.
+    void level(InputLevel level);
     // Sound comes in: after start(), and again after a failure.
     void listening();
     // Listening stopped or could not begin; it is tried again every second.
     void failed(ListenFailure failure);
+    // The server's microphones, and which is recorded: at each start, and as
+    // they come and go.
+    void found(const Microphones &microphones);
 
 private:
     void startInput();
@@ -66,6 +92,8 @@ private:
     void work();
 
     MakeInput m_makeInput;
+    const PlayedSound *m_played;
+    std::string m_microphone;
     // The ring the input writes into: made before the input and gone after
     // it, whatever the order of stopping.
     SampleRing m_ring;
@@ -87,3 +115,5 @@ private:
 };
 
 Q_DECLARE_METATYPE(pitch::Reading)
+Q_DECLARE_METATYPE(InputLevel)
+Q_DECLARE_METATYPE(Microphones)

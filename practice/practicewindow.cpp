@@ -1,6 +1,8 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "practice/practicewindow.h"
 
+#include "practice/levelmeter.h"
+#include "practice/microphonebox.h"
 #include "practice/practicefigures.h"
 #include "practice/practicesettings.h"
 #include "practice/tracemodel.h"
@@ -25,6 +27,7 @@ namespace {
 // a server that stops sending for longer.
 constexpr int kStallMs = 600;
 const QString kPlaceKey = QStringLiteral("Practice/geometry");
+const QString kMicrophoneKey = QStringLiteral("Practice/microphone");
 // Left and Right go this far back and on through the session: a fifth of
 // what the trace shows.
 constexpr double kScrollStep = TraceModel::kSeconds / 5.0;
@@ -37,9 +40,10 @@ QString failureWords(ListenFailure failure)
                                   "(PipeWire or PulseAudio) runs for this desktop session; "
                                   "listening starts as soon as one answers.");
     case ListenFailure::NoMicrophone:
-        return PracticeWindow::tr("Not listening: no microphone found. Connect one, or choose one "
-                                  "in the desktop's sound settings; listening starts as soon as "
-                                  "there is one.");
+        return PracticeWindow::tr("Not listening: no microphone found (what the speakers play is "
+                                  "no microphone: it would hear this computer, not you). Connect "
+                                  "one, or turn it on in the desktop's sound settings; listening "
+                                  "starts as soon as there is one.");
     case ListenFailure::NoAnswer:
         return PracticeWindow::tr("Not listening: the sound server does not answer. Trying again.");
     case ListenFailure::CutOff:
@@ -51,9 +55,10 @@ QString failureWords(ListenFailure failure)
 
 } // namespace
 
-PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, QWidget *parent)
+PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedSound *played,
+                               QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_listener(std::move(makeInput))
+    , m_listener(std::move(makeInput), played)
     , m_model(new TraceModel(m_trace, this))
 {
     setObjectName(QStringLiteral("practiceWindow"));
@@ -70,6 +75,16 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, QWidget *pare
     if (stateFont.pointSizeF() > 0)
         stateFont.setPointSizeF(stateFont.pointSizeF() * 1.25);
     m_stateLabel->setFont(stateFont);
+    m_meter = new LevelMeter(this);
+    m_meter->setObjectName(QStringLiteral("inputLevel"));
+    m_microphoneBox = new MicrophoneBox(this);
+    m_microphoneBox->setObjectName(QStringLiteral("microphone"));
+    connect(m_microphoneBox, &MicrophoneBox::chosenByHand, this,
+            &PracticeWindow::chooseMicrophone);
+    m_adviceLabel = new QLabel(this);
+    m_adviceLabel->setObjectName(QStringLiteral("listeningAdvice"));
+    m_adviceLabel->setWordWrap(true);
+    m_adviceLabel->hide();
     m_pauseButton = new QPushButton(this);
     m_pauseButton->setObjectName(QStringLiteral("pauseButton"));
     connect(m_pauseButton, &QPushButton::clicked, this, [this] { setPaused(!m_paused); });
@@ -87,11 +102,14 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, QWidget *pare
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_stateLabel, 1);
+    top->addWidget(m_meter);
+    top->addWidget(m_microphoneBox);
     top->addWidget(m_pauseButton);
     m_choices = new QHBoxLayout;
     m_controls = new QHBoxLayout;
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(m_adviceLabel);
     layout->addWidget(m_figures);
     layout->addWidget(m_traceView, 1);
     layout->addLayout(m_choices);
@@ -104,6 +122,14 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, QWidget *pare
     connect(&m_listener, &PitchListener::listening, this, [this] { setState(State::Listening); });
     connect(&m_listener, &PitchListener::failed, this, &PracticeWindow::failed);
     connect(m_model, &TraceModel::changed, this, &PracticeWindow::traceMoved);
+    connect(&m_listener, &PitchListener::level, this, &PracticeWindow::levelHeard);
+    connect(&m_listener, &PitchListener::found, this, &PracticeWindow::microphonesFound);
+    {
+        const UserSettings settings;
+        m_microphone = settings.value(kMicrophoneKey).toString().toStdString();
+    }
+    m_microphoneBox->choose(m_microphone);
+    m_listener.setMicrophone(m_microphone);
     m_hold.setSingleShot(true);
     connect(&m_hold, &QTimer::timeout, this, &PracticeWindow::showNothing);
     m_clock.start();
@@ -356,6 +382,86 @@ void PracticeWindow::setState(State state, const QString &words)
     m_pauseButton->setText(state == State::Paused ? tr("&Listen") : tr("&Pause"));
 }
 
+void PracticeWindow::levelHeard(InputLevel level)
+{
+    if (!m_listener.isOn())
+        return;
+    m_meter->setLevel(level.meanSquare);
+    const auto advice = m_advising.heard(level.meanSquare, level.drowned);
+    if (advice != m_advice) {
+        m_advice = advice;
+        showAdvice();
+    }
+}
+
+void PracticeWindow::microphonesFound(const Microphones &microphones)
+{
+    m_microphoneBox->list(microphones);
+    // The one kept is gone: the default is heard meanwhile, and that is said.
+    // Plugged in again, it is heard again.
+    const bool kept = m_microphone.empty() || microphones.has(m_microphone);
+    m_microphoneWord.clear();
+    if (!kept && !microphones.recorded.empty()) {
+        QString recorded = QString::fromStdString(microphones.recorded);
+        for (const Microphones::Microphone &microphone : microphones.all) {
+            if (microphone.name == microphones.recorded)
+                recorded = QString::fromStdString(microphone.description);
+        }
+        m_microphoneWord = tr("The microphone chosen (%1) is not connected: listening to %2 "
+                              "meanwhile.")
+                               .arg(QString::fromStdString(m_microphone), recorded);
+    }
+    showAdvice();
+    if (kept && !m_microphone.empty() && !microphones.recorded.empty() &&
+        microphones.recorded != m_microphone && m_listener.isOn()) {
+        m_listener.stop();
+        m_listener.start();
+    }
+}
+
+void PracticeWindow::chooseMicrophone(const std::string &name)
+{
+    m_microphone = name;
+    m_listener.setMicrophone(name);
+    UserSettings settings;
+    if (name.empty())
+        settings.remove(kMicrophoneKey);
+    else
+        settings.setValue(kMicrophoneKey, QString::fromStdString(name));
+    settings.sync();
+    if (m_listener.isOn()) {
+        m_listener.stop();
+        showNothing();
+        setState(State::Starting);
+        m_listener.start();
+    }
+}
+
+void PracticeWindow::showAdvice()
+{
+    QStringList words;
+    if (!m_microphoneWord.isEmpty())
+        words.append(m_microphoneWord);
+    switch (m_advice) {
+    case practice::ListeningAdvice::Advice::TooQuiet:
+        words.append(tr("Too quiet: the microphone hears almost nothing. Check that it is not "
+                        "muted, and raise its level in the desktop's sound settings."));
+        break;
+    case practice::ListeningAdvice::Advice::DroneLouder:
+        words.append(tr("The drone is louder than your voice here: turn it down, or use "
+                        "headphones."));
+        break;
+    case practice::ListeningAdvice::Advice::None:
+        break;
+    }
+    const QString text = words.join(QLatin1Char(' '));
+    if (m_adviceLabel->text() != text) {
+        m_adviceLabel->setText(text);
+        m_adviceLabel->setAccessibleName(text);
+    }
+    m_adviceLabel->setVisible(!text.isEmpty());
+}
+
 void PracticeWindow::failed(ListenFailure failure)
 {
     // Once the server went away, its absence while it restarts is the same
@@ -408,6 +514,14 @@ void PracticeWindow::showNothing()
     m_hold.stop();
     m_readout.clear();
     m_shown.reset();
+    if (!m_listener.isOn() || m_state != State::Listening) {
+        m_meter->clear();
+        m_advising.reset();
+        if (m_advice != practice::ListeningAdvice::Advice::None) {
+            m_advice = practice::ListeningAdvice::Advice::None;
+            showAdvice();
+        }
+    }
     m_figures->showNothing();
 }
 

@@ -6,7 +6,8 @@
 // interval on display in the main window), which the main window tells it.
 // A second top-level window: the main one stays in use beside it. It holds
 // the layout and the keys, and hands the rest on:
-//   microphone -> PitchListener (readings, on a worker thread) -> heard()
+//   microphone -> PitchListener (the program's own sound taken out, readings
+//   on a worker thread) -> heard()
 //   -> the readout (pitch::Readout) -> HeardWords -> PracticeFigures,
 //   and the session (PitchTrace) -> TraceModel -> TraceView.
 // Its choices (how swaras are measured, the saptaks shown) and its size and
@@ -14,6 +15,7 @@
 // outlives the window's closing.
 
 #include "pitch/readout.h"
+#include "practice/listeningadvice.h"
 #include "practice/pitchlistener.h"
 #include "practice/pitchtrace.h"
 #include "words/heardwords.h"
@@ -24,6 +26,9 @@
 
 #include <optional>
 
+class LevelMeter;
+class MicrophoneBox;
+class PlayedSound;
 class PracticeFigures;
 class QAction;
 class QComboBox;
@@ -39,7 +44,10 @@ class PracticeWindow : public QWidget
     Q_OBJECT
 
 public:
-    explicit PracticeWindow(PitchListener::MakeInput makeInput, QWidget *parent = nullptr);
+    // Listens through the inputs `makeInput` makes, and takes `played` (what
+    // the program plays; none where it plays nothing) out of what it hears.
+    PracticeWindow(PitchListener::MakeInput makeInput, const PlayedSound *played,
+                   QWidget *parent = nullptr);
     ~PracticeWindow() override;
 
     // Sa, which every figure counts from: its frequency and its name
@@ -74,6 +82,10 @@ private:
     enum class State { Paused, Starting, Listening, Failed };
 
     void heard(const QList<pitch::Reading> &readings);
+    void levelHeard(InputLevel level);
+    void microphonesFound(const Microphones &microphones);
+    void chooseMicrophone(const std::string &name);
+    void showAdvice();
     void failed(ListenFailure failure);
     void setState(State state, const QString &words = {});
     void showPitch(double frequency);
@@ -104,11 +116,20 @@ private:
     bool m_paused = false;
     State m_state = State::Paused;
     std::optional<ListenFailure> m_failure;
+    practice::ListeningAdvice m_advising;
+    practice::ListeningAdvice::Advice m_advice = practice::ListeningAdvice::Advice::None;
+    // The microphone chosen (empty: the server's default), and a word on
+    // one kept that is not there.
+    std::string m_microphone;
+    QString m_microphoneWord;
     QByteArray m_placeRestored;
     bool m_placeTried = false;
 
     QLabel *m_stateLabel;
+    LevelMeter *m_meter;
     QPushButton *m_pauseButton;
+    MicrophoneBox *m_microphoneBox;
+    QLabel *m_adviceLabel;
     PracticeFigures *m_figures;
     TraceView *m_traceView;
     QComboBox *m_rangeChoice;

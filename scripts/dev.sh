@@ -4,8 +4,8 @@
 #   bash scripts/dev.sh test   runs every test: the everyday build, clang-tidy
 #                              on its sources, the sanitizer build and a bounded
 #                              fuzz run
-#   bash scripts/dev.sh bench [calc|synth|pitch|instruments|keys|startup|sound|practice]
-#                              runs the benchmarks (all eight by default)
+#   bash scripts/dev.sh bench [calc|synth|pitch|instruments|lingot|keys|startup|sound|practice]
+#                              runs the benchmarks (all nine by default)
 #   bash scripts/dev.sh bench drone [MINUTES]
 #                              what the drone costs, its key-to-sound
 #                              latency, and MINUTES (10) of it on a busy
@@ -19,7 +19,7 @@ build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev libsndfile1-dev
 test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
     gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber python3-numpy
-    praat aubio-tools fluidsynth fluid-soundfont-gm)
+    praat aubio-tools fluidsynth fluid-soundfont-gm lingot tesseract-ocr)
 jobs=$(nproc 2> /dev/null || echo 2)
 
 install_missing() {
@@ -96,10 +96,12 @@ bench)
     case "${2:-all}" in synth | all) build/bench/synth_bench ;; esac
     case "${2:-all}" in pitch | all) build/bench/pitch_bench ;; esac
     case "${2:-all}" in instruments | all) bash bench/real_instruments.sh ;; esac
+    case "${2:-all}" in lingot | all) bash bench/against_lingot.sh ;; esac
     case "${2:-all}" in keys | all) QT_QPA_PLATFORM=offscreen build/bench/keystroke_bench ;; esac
     case "${2:-all}" in startup | all) bash bench/startup.sh 20 ;; esac
     case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
     case "${2:-all}" in practice | all) build/bench/trace_bench 30 ;; esac
+    case "${2:-all}" in practice | all) build/bench/echo_bench ;; esac
     case "${2:-all}" in practice | all) bash bench/practice_listening.sh 10 ;; esac
     if [ "${2:-}" = drone ]; then
         build/bench/synth_bench --benchmark_filter=tanpura
@@ -108,7 +110,7 @@ bench)
     fi
     ;;
 *)
-    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|instruments|keys|startup|sound|practice|drone [MINUTES]]" >&2
+    echo "usage: bash scripts/dev.sh run|test|bench [calc|synth|pitch|instruments|lingot|keys|startup|sound|practice|drone [MINUTES]]" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/pulseinput.h"
 
+#include "sound/playedsound.h"
 #include "sound/samplering.h"
 
 #include <QMetaObject>
@@ -15,8 +16,9 @@ namespace {
 // the library's thread more often.
 constexpr pa_usec_t kFragmentMicroseconds = 10'000;
 
-// How long the server may take from start() to a stream it has started (see
-// PulseOutput: a server that takes longer does not answer at all).
+// How long the server may take from start() to a stream it has started (as
+// PulsePlayback allows an output: a server that takes longer does not
+// answer at all).
 constexpr pa_usec_t kDeadlineMicroseconds = 2'000'000;
 
 } // namespace
@@ -32,15 +34,17 @@ PulseInput::~PulseInput()
     const PulseLock locked(m_connection.loop());
     endStream();
     m_connection.drop();
+    m_subscribed = false;
 }
 
-void PulseInput::start(int sampleRate, SampleRing &ring, Failed failed)
+void PulseInput::start(int sampleRate, const std::string &microphone, SampleRing &ring,
+                       Callbacks callbacks)
 {
     stop();
     if (!m_connection.start()) {
         QMetaObject::invokeMethod(
             &m_teller,
-            [this, generation = m_generation, failed = std::move(failed)] {
+            [this, generation = m_generation, failed = std::move(callbacks.failed)] {
                 if (generation == m_generation)
                     failed(ListenFailure::NoServer);
             },
@@ -50,7 +54,8 @@ void PulseInput::start(int sampleRate, SampleRing &ring, Failed failed)
     const PulseLock locked(m_connection.loop());
     m_ring = &ring;
     m_spec = {PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate), 1};
-    m_failed = std::move(failed);
+    m_callbacks = std::move(callbacks);
+    m_wanted = microphone;
     m_startedAs = m_generation;
     m_state = State::Waiting;
     if (!m_connection.connect() ||
@@ -73,12 +78,25 @@ void PulseInput::stop()
 
 void PulseInput::connectionReady()
 {
+    // Told of microphones that come and go, for as long as the connection
+    // lasts.
+    if (!m_subscribed) {
+        m_subscribed = true;
+        pa_context_set_subscribe_callback(m_connection.context(), &PulseInput::changed, this);
+        if (pa_operation *subscribing = pa_context_subscribe(
+                m_connection.context(),
+                static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SOURCE |
+                                                    PA_SUBSCRIPTION_MASK_SERVER),
+                nullptr, nullptr))
+            pa_operation_unref(subscribing);
+    }
     if (m_state == State::Waiting)
         findInput();
 }
 
 void PulseInput::connectionLost()
 {
+    m_subscribed = false;
     if (m_state == State::Idle)
         return;
     fail(m_state == State::Recording ? ListenFailure::CutOff : ListenFailure::NoServer);
@@ -87,39 +105,95 @@ void PulseInput::connectionLost()
 
 void PulseInput::findInput()
 {
-    // The server's default input, by the name that always stands for it: a
-    // server with none answers that there is no such input.
     m_state = State::Finding;
-    m_inputSeen = false;
-    m_query = pa_context_get_source_info_by_name(m_connection.context(), "@DEFAULT_SOURCE@",
-                                                 &PulseInput::inputFound, this);
-    if (!m_query) {
-        fail(ListenFailure::NoMicrophone);
+    listMicrophones();
+}
+
+void PulseInput::listMicrophones()
+{
+    // The server's default first, then every source it has.
+    if (m_query)
+        return; // a listing is on its way, and will have what changed
+    m_found = {};
+    m_query = pa_context_get_server_info(m_connection.context(), &PulseInput::serverFound, this);
+    if (!m_query && m_state == State::Finding) {
+        fail(ListenFailure::NoServer);
         endStream();
     }
 }
 
-void PulseInput::inputFound(pa_context * /*context*/, const pa_source_info *info, int last,
-                            void *self)
+void PulseInput::serverFound(pa_context *context, const pa_server_info *info, void *self)
 {
     auto &input = *static_cast<PulseInput *>(self);
-    if (input.m_state != State::Finding)
-        return;
-    if (info)
-        input.m_inputSeen = true;
+    if (pa_operation *query = std::exchange(input.m_query, nullptr))
+        pa_operation_unref(query);
+    if (info && info->default_source_name)
+        input.m_found.serverDefault = info->default_source_name;
+    input.m_query = pa_context_get_source_info_list(context, &PulseInput::sourceFound, self);
+    if (!input.m_query && input.m_state == State::Finding) {
+        input.fail(ListenFailure::NoServer);
+        input.endStream();
+    }
+}
+
+void PulseInput::sourceFound(pa_context * /*context*/, const pa_source_info *info, int last,
+                             void *self)
+{
+    auto &input = *static_cast<PulseInput *>(self);
+    Microphones &found = input.m_found;
+    if (info && info->monitor_of_sink == PA_INVALID_INDEX && info->name)
+        found.all.push_back({info->name, info->description ? info->description : info->name});
     if (last == 0)
         return;
     if (pa_operation *query = std::exchange(input.m_query, nullptr))
         pa_operation_unref(query);
-    if (last < 0 || !input.m_inputSeen) {
+    if (!found.has(found.serverDefault))
+        found.serverDefault.clear();
+    if (input.m_state == State::Finding) {
+        if (found.has(input.m_wanted))
+            found.recorded = input.m_wanted;
+        else if (!found.serverDefault.empty())
+            found.recorded = found.serverDefault;
+        else if (!found.all.empty())
+            found.recorded = found.all.front().name;
+    } else if (input.m_state == State::Starting || input.m_state == State::Recording) {
+        found.recorded = input.m_recording;
+    }
+    if (input.m_state != State::Idle) {
+        QMetaObject::invokeMethod(
+            &input.m_teller,
+            [&input, generation = input.m_startedAs, found = found,
+             told = input.m_callbacks.found] {
+                if (generation == input.m_generation && told)
+                    told(found);
+            },
+            Qt::QueuedConnection);
+    }
+    if (input.m_state != State::Finding)
+        return;
+    if (last < 0 || found.recorded.empty()) {
         input.fail(ListenFailure::NoMicrophone);
         input.endStream();
         return;
     }
-    input.startStream();
+    input.startStream(found.recorded.c_str());
 }
 
-void PulseInput::startStream()
+void PulseInput::changed(pa_context * /*context*/, pa_subscription_event_type_t event,
+                         std::uint32_t /*index*/, void *self)
+{
+    auto &input = *static_cast<PulseInput *>(self);
+    const auto kind = event & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    // A microphone plugged in or removed, or another default: listed anew
+    // and told. A change of a source's volume is none of these.
+    if (kind == PA_SUBSCRIPTION_EVENT_CHANGE &&
+        (event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE)
+        return;
+    if (input.m_state == State::Starting || input.m_state == State::Recording)
+        input.listMicrophones();
+}
+
+void PulseInput::startStream(const char *microphone)
 {
     pa_proplist *properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "production");
@@ -131,6 +205,7 @@ void PulseInput::startStream()
         endStream();
         return;
     }
+    m_recording = microphone;
     m_state = State::Starting;
     pa_stream_set_state_callback(m_stream, &PulseInput::stateChanged, this);
     pa_stream_set_read_callback(m_stream, &PulseInput::readable, this);
@@ -140,7 +215,15 @@ void PulseInput::startStream()
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMicroseconds, &m_spec));
-    if (pa_stream_connect_record(m_stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) < 0) {
+    // The server's timing of the stream, kept up to date without asking,
+    // says when each sample was heard. Not moved by the server: where the
+    // microphone goes, the server would move the stream to its default,
+    // which may be a monitor; the stream fails instead, and the next start
+    // chooses again.
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+        PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_record(m_stream, microphone, &buffer, flags) < 0) {
         fail(ListenFailure::NoMicrophone);
         endStream();
     }
@@ -166,6 +249,7 @@ void PulseInput::endStream()
         // connects afresh.
         pa_stream_unref(stream);
         m_connection.drop();
+        m_subscribed = false;
         return;
     }
     pa_stream_disconnect(stream);
@@ -179,8 +263,8 @@ void PulseInput::fail(ListenFailure failure)
     // Told on the Qt thread, unless a stop or a new start came first.
     QMetaObject::invokeMethod(
         &m_teller,
-        [this, generation = m_startedAs, failed = m_failed, failure] {
-            if (generation == m_generation)
+        [this, generation = m_startedAs, failed = m_callbacks.failed, failure] {
+            if (generation == m_generation && failed)
                 failed(failure);
         },
         Qt::QueuedConnection);
@@ -194,6 +278,7 @@ void PulseInput::deadlinePassed(void *self)
     input.fail(ListenFailure::NoAnswer);
     input.endStream();
     input.m_connection.drop();
+    input.m_subscribed = false;
 }
 
 void PulseInput::stateChanged(pa_stream *stream, void *self)
@@ -224,6 +309,13 @@ void PulseInput::readable(pa_stream *stream, std::size_t /*bytes*/, void *self)
     // The real-time path: copy what the server sent into the ring, and
     // nothing more.
     auto &input = *static_cast<PulseInput *>(self);
+    // The sample the server hands over next was heard this long ago.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream, &latency, &negative) == 0) {
+        const std::int64_t ago = PlayedSound::samplesIn(latency);
+        input.m_ring->stamp(PlayedSound::now() + (negative ? ago : -ago));
+    }
     const void *data = nullptr;
     std::size_t length = 0;
     while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &length) == 0 &&

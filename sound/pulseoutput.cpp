@@ -1,17 +1,20 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "sound/pulseoutput.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-// The latency that the stream asks of the server. A key press should be
-// heard within a few tens of milliseconds; left to itself the server chooses
-// up to two seconds, and the sound starts only when that much is buffered.
-// The whole sound is handed over at once (a couple of seconds, well within
-// the server's buffer), so a short latency can never run the stream dry,
-// however busy the machine.
-constexpr pa_usec_t kLatencyMicroseconds = 20'000;
+// The latency that the stream asks of the server: what the server holds
+// ahead of what is heard. Left to itself the server chooses up to two
+// seconds. The sound is handed over a request at a time, straight into the
+// library's buffers, each piece as short as the server asks; a quarter of a
+// second held is enough that a busy machine, slow to wake the library's
+// thread, never runs the stream dry (as for the drone). It does not delay
+// the start, since the first request is filled at once, nor a stop, which
+// drops what is held.
+constexpr pa_usec_t kLatencyMicroseconds = 250'000;
 
 } // namespace
 
@@ -36,8 +39,8 @@ struct PulseOutput::Play final : PulsePlayback::Stream {
     pa_operation *drain = nullptr; // waiting for the server to play the end
 };
 
-PulseOutput::PulseOutput()
-    : m_playback("veltrane-play", "Interval", kLatencyMicroseconds)
+PulseOutput::PulseOutput(PlayedSound &played)
+    : m_playback("veltrane-play", "Interval", kLatencyMicroseconds, played)
 {}
 
 void PulseOutput::play(Samples samples, int sampleRate, Failed failed)
@@ -47,16 +50,26 @@ void PulseOutput::play(Samples samples, int sampleRate, Failed failed)
 
 void PulseOutput::stop() { m_playback.stop(); }
 
-void PulseOutput::Play::write(pa_stream *into, std::size_t /*room*/)
+void PulseOutput::Play::write(pa_stream *into, std::size_t room)
 {
-    // All of the sound, at the first request: more than the server asked
-    // for, which its buffer takes (up to its maximum length, 4 MB).
-    const auto *bytes = reinterpret_cast<const char *>(samples->data());
+    // As much of the sound as the server asks for, copied straight into the
+    // library's buffer: a piece at a time, so that no request of the
+    // server's costs the library's thread more than a moment.
     const std::size_t total = samples->size() * sizeof(float);
-    const std::size_t length = total - written;
-    if (length > 0 &&
-        pa_stream_write(into, bytes + written, length, nullptr, 0, PA_SEEK_RELATIVE) == 0)
-        written += length;
+    while (written < total && room >= sizeof(float)) {
+        void *data = nullptr;
+        std::size_t bytes = std::min(room, total - written);
+        if (pa_stream_begin_write(into, &data, &bytes) < 0 || !data || bytes < sizeof(float))
+            return;
+        const std::size_t count = std::min(bytes, total - written) / sizeof(float);
+        const float *from = samples->data() + written / sizeof(float);
+        std::copy_n(from, count, static_cast<float *>(data));
+        willPlay(from, count);
+        if (pa_stream_write(into, data, count * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        written += count * sizeof(float);
+        room -= count * sizeof(float);
+    }
     // With the whole sound given, the server tells when it has played it.
     if (written >= total && !drain)
         drain = pa_stream_drain(into, &Play::drained, this);

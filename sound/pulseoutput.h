@@ -7,7 +7,7 @@
 // Plays sounds made in advance through the desktop's sound server. The sound
 // library's thread hands the samples over as the server asks for them, so the
 // window's event loop never keeps the sound fed and never waits for the
-// server.
+// server; what it plays is noted in PlayedSound.
 //  - A play has a stream of its own, only while it sounds: the stream ends
 //    once the server has played its last sample, so the device can idle, and
 //    the play is then finished: nothing that befalls the server later is
@@ -18,7 +18,7 @@
 class PulseOutput : public SoundOutput
 {
 public:
-    PulseOutput();
+    explicit PulseOutput(PlayedSound &played);
 
     void play(Samples samples, int sampleRate, Failed failed) override;
     void stop() override;

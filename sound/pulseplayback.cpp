@@ -17,9 +17,11 @@ constexpr pa_usec_t kStartMicroseconds = 2'000'000;
 
 } // namespace
 
-PulsePlayback::PulsePlayback(const char *threadName, const char *streamName, pa_usec_t latency)
+PulsePlayback::PulsePlayback(const char *threadName, const char *streamName, pa_usec_t latency,
+                             PlayedSound &played)
     : m_streamName(streamName)
     , m_latency(latency)
+    , m_played(played)
     , m_connection(threadName, *this)
 {}
 
@@ -45,7 +47,12 @@ void PulsePlayback::start(std::unique_ptr<Stream> stream, int sampleRate, Failed
     stream->generation = m_generation;
     stream->spec = {PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate), 1};
     stream->failed = std::move(failed);
+    // What plays at another rate than the listener hears at is not taken
+    // out of what it hears; everything the program plays is at that rate.
+    if (sampleRate == PlayedSound::kRate)
+        stream->track = m_played.claim();
     if (!m_connection.start()) {
+        PlayedSound::release(std::exchange(stream->track, nullptr));
         tell(stream->generation, stream->failed, SoundFailure::NoOutput);
         return;
     }
@@ -130,8 +137,11 @@ void PulsePlayback::startStream(Stream &stream)
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
-    if (pa_stream_connect_playback(stream.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
-                                   nullptr, nullptr) < 0) {
+    // The server's timing of the stream, kept up to date without asking,
+    // says when each sample written will be heard.
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(stream.stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
         fail(stream, SoundFailure::NoOutput);
         end(stream);
     }
@@ -142,6 +152,11 @@ void PulsePlayback::end(Stream &stream)
     stream.state = Stream::State::Finished;
     stream.deadline.cancel();
     stream.ending();
+    // Whatever the server still held is never heard.
+    if (PlayedSound::Track *track = std::exchange(stream.track, nullptr)) {
+        track->cut(PlayedSound::now());
+        PlayedSound::release(track);
+    }
     if (!stream.stream)
         return;
     // No callback of this stream reaches its owner after this.
@@ -196,6 +211,21 @@ void PulsePlayback::tell(quint64 generation, const Failed &failed, SoundFailure 
                 failed(failure);
         },
         Qt::QueuedConnection);
+}
+
+void PulsePlayback::Stream::willPlay(const float *samples, std::size_t count) noexcept
+{
+    if (!track)
+        return;
+    // The stream's latency is the time from now until the next sample
+    // written is heard. Before the server has said how the stream is timed,
+    // nothing is held yet, and the samples are heard about now.
+    pa_usec_t latency = 0;
+    int negative = 0;
+    std::int64_t heard = PlayedSound::now();
+    if (pa_stream_get_latency(stream, &latency, &negative) == 0)
+        heard += (negative ? -1 : 1) * PlayedSound::samplesIn(latency);
+    track->add(samples, count, heard);
 }
 
 void PulsePlayback::Stream::written(pa_stream *into, std::size_t room, void *self)

@@ -1,6 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
+#include "sound/playedsound.h"
 #include "sound/pulseconnection.h"
 #include "sound/soundfailure.h"
 
@@ -54,6 +55,11 @@ public:
         // Whether losing the stream now cuts off a sound that was heard.
         [[nodiscard]] virtual bool sounding() const { return state == State::Playing; }
 
+        // On the library's thread, just before `count` samples are written
+        // to the stream: noted, with when they will be heard, in what the
+        // program has played (PlayedSound).
+        void willPlay(const float *samples, std::size_t count) noexcept;
+
         PulsePlayback *playback = nullptr;
         State state = State::Waiting;
         pa_stream *stream = nullptr;
@@ -66,13 +72,16 @@ public:
 
         quint64 generation = 0;
         pa_sample_spec spec{};
+        PlayedSound::Track *track = nullptr; // none where every track is taken
         Failed failed;
         bool told = false; // a failure has been told
     };
 
     // `threadName` names the library's thread; `streamName` is what the
-    // server shows of the stream; `latency` is what the stream asks of it.
-    PulsePlayback(const char *threadName, const char *streamName, pa_usec_t latency);
+    // server shows of the stream; `latency` is what the stream asks of it;
+    // what it plays is noted in `played`.
+    PulsePlayback(const char *threadName, const char *streamName, pa_usec_t latency,
+                  PlayedSound &played);
     // Destroyed while the application runs, so that the sound library's
     // thread never reaches into a program that is winding down.
     ~PulsePlayback() override;
@@ -108,6 +117,7 @@ private:
 
     const char *m_streamName;
     pa_usec_t m_latency;
+    PlayedSound &m_played;
     // Failures are told on the Qt thread, through this object's events,
     // which go with it: nothing is told after the playback is gone. Declared
     // before the connection, so that the connection (and the library's

@@ -7,12 +7,12 @@
 
 std::unique_ptr<SoundOutput> PulsePlugin::newOutput() const
 {
-    return std::make_unique<PulseOutput>();
+    return std::make_unique<PulseOutput>(*m_played);
 }
 
 std::unique_ptr<StreamOutput> PulsePlugin::newStream() const
 {
-    return std::make_unique<PulseStream>();
+    return std::make_unique<PulseStream>(*m_played);
 }
 
 std::unique_ptr<SoundInput> PulsePlugin::newInput() const { return std::make_unique<PulseInput>(); }

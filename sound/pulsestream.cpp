@@ -45,8 +45,8 @@ struct PulseStream::Run final : PulsePlayback::Stream {
     int unasked = 0;    // looks in a row without a request
 };
 
-PulseStream::PulseStream()
-    : m_playback("veltrane-drone", "Drone", kLatencyMicroseconds)
+PulseStream::PulseStream(PlayedSound &played)
+    : m_playback("veltrane-drone", "Drone", kLatencyMicroseconds, played)
 {}
 
 void PulseStream::start(std::shared_ptr<SampleSource> source, int sampleRate, Failed failed)
@@ -87,6 +87,7 @@ void PulseStream::Run::write(pa_stream *into, std::size_t room)
             return;
         const std::size_t count = bytes / sizeof(float);
         source->render(static_cast<float *>(data), count);
+        willPlay(static_cast<const float *>(data), count);
         if (pa_stream_write(into, data, count * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
         room -= count * sizeof(float);

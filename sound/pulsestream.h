@@ -20,7 +20,8 @@
 class PulseStream : public StreamOutput
 {
 public:
-    PulseStream();
+    // What it plays is noted in `played`.
+    explicit PulseStream(PlayedSound &played);
 
     void start(std::shared_ptr<SampleSource> source, int sampleRate, Failed failed) override;
     void stop() override;

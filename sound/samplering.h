@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <semaphore>
 #include <vector>
 
@@ -68,6 +69,43 @@ public:
     // Samples dropped for want of room, since the ring was made.
     std::uint64_t dropped() const noexcept { return m_dropped.load(std::memory_order_relaxed); }
 
+    // When a sample was heard, on a clock of the writer's choosing (the
+    // monotonic one, in samples: see PlayedSound): the sample that is
+    // `index` samples into the ring (of all ever written) was heard at
+    // `time`, and those after it one sample apart.
+    struct Stamp {
+        std::uint64_t index = 0;
+        std::int64_t time = 0;
+    };
+    // The writer's: the next sample it writes was heard at `time`.
+    void stamp(std::int64_t time) noexcept
+    {
+        // A sequence lock: odd while the two halves are written.
+        const std::uint32_t sequence = m_stampSequence.load(std::memory_order_relaxed);
+        m_stampSequence.store(sequence + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        m_stampIndex.store(m_head.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        m_stampTime.store(time, std::memory_order_relaxed);
+        m_stampSequence.store(sequence + 2, std::memory_order_release);
+    }
+    // The reader's: the writer's last stamp, if it stamps at all.
+    std::optional<Stamp> lastStamp() const noexcept
+    {
+        for (;;) {
+            const std::uint32_t before = m_stampSequence.load(std::memory_order_acquire);
+            if (before == 0)
+                return std::nullopt;
+            const Stamp stamp{m_stampIndex.load(std::memory_order_relaxed),
+                              m_stampTime.load(std::memory_order_relaxed)};
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if ((before & 1U) == 0 &&
+                m_stampSequence.load(std::memory_order_relaxed) == before)
+                return stamp;
+        }
+    }
+    // The reader's: samples it has read, ever.
+    std::uint64_t samplesRead() const noexcept { return m_tail.load(std::memory_order_relaxed); }
+
 private:
     std::vector<float> m_buffer;
     std::size_t m_mask;
@@ -76,6 +114,9 @@ private:
     std::atomic<std::size_t> m_head{0};
     std::atomic<std::size_t> m_tail{0};
     std::atomic<std::uint64_t> m_dropped{0};
+    std::atomic<std::uint32_t> m_stampSequence{0};
+    std::atomic<std::uint64_t> m_stampIndex{0};
+    std::atomic<std::int64_t> m_stampTime{0};
     std::atomic<bool> m_pending{false};
     // Counting, not binary: a wake that comes as a wait times out leaves a
     // count behind, and the next wait then returns at once, which is harmless.

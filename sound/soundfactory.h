@@ -11,6 +11,7 @@
 // interface id goes up with every change here, so that a program never loads
 // a plugin built for another.
 
+#include "sound/playedsound.h"
 #include "sound/soundinput.h"
 #include "sound/soundoutput.h"
 #include "sound/streamoutput.h"
@@ -28,9 +29,12 @@ public:
     virtual std::unique_ptr<SoundOutput> newOutput() const = 0;
     // A continuous output, for samples made as they play (the drone).
     virtual std::unique_ptr<StreamOutput> newStream() const = 0;
-    // A record stream from the default input, for the Practice window.
+    // A record stream from a microphone, for the Practice window.
     virtual std::unique_ptr<SoundInput> newInput() const = 0;
+    // What every output and stream of this factory plays, and when it is
+    // heard: the reference that the listener takes out of what it hears.
+    virtual const PlayedSound &played() const = 0;
 };
 
-#define SoundFactory_iid "org.example.Veltrane.SoundFactory/3"
+#define SoundFactory_iid "org.example.Veltrane.SoundFactory/4"
 Q_DECLARE_INTERFACE(SoundFactory, SoundFactory_iid)

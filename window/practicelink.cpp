@@ -49,10 +49,12 @@ void PracticeLink::open()
         // A window of its own, not the main window's child: it has its own
         // place on the desktop and in the task bar, and the main window stays
         // in use beside it.
-        window = new PracticeWindow([] {
-            const SoundFactory *factory = soundFactory();
-            return factory ? factory->newInput() : nullptr;
-        });
+        // The sound plugin is loaded now, if it was not yet: what the program
+        // plays is taken out of what the window hears.
+        const SoundFactory *factory = soundFactory();
+        window = new PracticeWindow(
+            [factory] { return factory ? factory->newInput() : nullptr; },
+            factory ? &factory->played() : nullptr);
         m_window = window;
         // Not the main window's child, so given its icon, for the title bar and
         // the task bar.

@@ -48,7 +48,7 @@ struct Microphone {
     std::atomic<int> burst{1};
     // Every start fails at once with this, when set.
     std::optional<ListenFailure> refuse;
-    SoundInput::Failed failed; // the running recording's
+    std::function<void(ListenFailure)> failed; // the running recording's
 };
 
 // Writes the microphone's tone into the ring every hundredth of a second,
@@ -61,16 +61,17 @@ public:
     {}
     ~FakeInput() override { stop(); }
 
-    void start(int sampleRate, SampleRing &ring, Failed failed) override
+    void start(int sampleRate, const std::string & /*microphone*/, SampleRing &ring,
+               Callbacks callbacks) override
     {
         stop();
         ++m_microphone.starts;
         if (m_microphone.refuse) {
-            QTimer::singleShot(10, &m_context,
-                               [failed, why = *m_microphone.refuse] { failed(why); });
+            QTimer::singleShot(10, &m_context, [failed = callbacks.failed,
+                                                why = *m_microphone.refuse] { failed(why); });
             return;
         }
-        m_microphone.failed = std::move(failed);
+        m_microphone.failed = std::move(callbacks.failed);
         m_microphone.recording = true;
         m_running = true;
         m_thread = std::thread([this, &ring, sampleRate] {
@@ -176,7 +177,8 @@ void TestPracticeWindow::cleanup() { m_microphone.reset(); }
 std::unique_ptr<PracticeWindow> TestPracticeWindow::makeWindow()
 {
     auto window = std::make_unique<PracticeWindow>(
-        [microphone = m_microphone.get()] { return std::make_unique<FakeInput>(*microphone); });
+        [microphone = m_microphone.get()] { return std::make_unique<FakeInput>(*microphone); },
+        nullptr);
     window->setSa(kSa, QStringLiteral("C\u266f3 (138.59 Hz)"));
     window->setTargets({{kFifth, QStringLiteral("3/2")}});
     return window;
@@ -301,7 +303,8 @@ void TestPracticeWindow::soundThatComesInBurstsKeepsTheReadout()
 void TestPracticeWindow::readingTimesNeverGoBackAfterSoundIsLost()
 {
     PitchListener listener(
-        [microphone = m_microphone.get()] { return std::make_unique<FakeInput>(*microphone); });
+        [microphone = m_microphone.get()] { return std::make_unique<FakeInput>(*microphone); },
+        nullptr);
     QList<double> times;
     connect(&listener, &PitchListener::heard, this, [&times](const QList<pitch::Reading> &batch) {
         for (const pitch::Reading &reading : batch)
@@ -406,7 +409,7 @@ void TestPracticeWindow::failuresAreTold()
 
 void TestPracticeWindow::noSoundOutputIsTold()
 {
-    PracticeWindow window([] { return std::unique_ptr<SoundInput>(); });
+    PracticeWindow window([] { return std::unique_ptr<SoundInput>(); }, nullptr);
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(
         textOf(window, "listeningState").contains(QStringLiteral("no sound server found")), 2000);

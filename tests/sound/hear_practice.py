@@ -10,6 +10,10 @@ as a microphone would be, and a tone played into the sink is what the
 microphone hears. A silent stream plays into the sink all the while, since an
 idle null sink's monitor sends its samples late and sparse.
 
+The microphone is a source remapped from the sink's monitor: what plays
+into the sink (the program's drone, the test's voice) reaches it as a
+laptop's speakers and singer reach its microphone.
+
 Checks, with Sa C#3 and 3/2 on display:
  - start-up maps no audio library, and Ctrl+L opens the Practice window,
    which holds the input while it listens, and says that it does;
@@ -24,15 +28,30 @@ Checks, with Sa C#3 and 3/2 on display:
    on answering, and listening resumes when the server does;
  - the server killed while listening: the window says so, and listening
    resumes when the server is back;
+ - the program's own sound taken out of what it hears: the drone alone at
+   full volume (each first string in turn) reads as nothing; a voice sung
+   over it 6 dB above it reads at its centre, note by note; under it, each
+   note at its centre or said to be drowned; none is ever read far off; a
+   Play from the main window reads as nothing. --own-sound SECONDS sets how
+   long the drone alone is heard (60 in all by default; 0 leaves these
+   checks out), --levels the voice's levels against the drone (6 and -12 dB
+   by default), and --report says what falls short of the voice's measures
+   rather than failing;
  - a server with no input at all: the window says so, the program goes on,
-   and listening starts once there is one.
+   and listening starts once there is one;
+ - a server whose only input is a sink's monitor has no microphone: the
+   window says so within a second, records nothing, and listens within two
+   seconds of a microphone coming.
 Exit 0 on success, 1 on a failure.
 """
+import argparse
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import numpy as np
@@ -46,6 +65,12 @@ from soundserver import SoundServer
 SA = 138.59131548843604  # C#3 at A4 = 440
 FIFTH = 1200 * np.log2(1.5)
 NOTHING = "\u2014"
+# The notes the voice sings over the drone: Sa, Re, komal Ga, Ma, Pa, Dha,
+# Ni and the upper Sa.
+NOTES = [1, 9 / 8, 6 / 5, 4 / 3, 3 / 2, 5 / 3, 15 / 8, 2]
+NOTE_SECONDS = 2.0
+BETWEEN_NOTES = 0.3
+DRONED = "drone is louder than your voice"
 
 
 def longest_gap(samples):
@@ -138,11 +163,11 @@ class Practice:
     def sing(self, ratio=1.5, from_target=r"([+\u2212]\d+\.\d) cents from 3/2"):
         """Sings `ratio` of Sa (3/2, the answer on display) until the readout
         has been read: the tone lasts longer than the reading can take on a
-        busy machine, and ends when it is done. What reached the room is recorded too: a server kept from
-        the processor (the tests run two at a time) can leave a gap in the
-        tone itself, which the window rightly reads as nothing; such a tone
-        is sung again, at most twice. A readout that goes wrong on a whole
-        tone fails."""
+        busy machine, and ends when it is done. What reached the room is
+        recorded too: a server kept from the processor (the tests run two at
+        a time) can leave a gap in the tone itself, which the window rightly
+        reads as nothing; such a tone is sung again, at most twice. A readout
+        that goes wrong on a whole tone fails."""
         for attempt in range(3):
             monitor = SinkMonitor(latency_msec=50)
             player = self.room.play(tone(SA * ratio, 10.0))
@@ -162,6 +187,38 @@ class Practice:
                 self.fail(f"{wrong} (the window says '{self.state()}'; the longest gap in "
                           f"the tone as the room heard it: {gap:.3f} s)")
             self.say(f"{wrong}; the room heard a gap of {gap:.3f} s in the tone: sung again")
+
+    def practice_window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^Veltrane Practice"], capture_output=True, text=True).stdout.split()
+        if not found:
+            self.fail("the Practice window is not shown")
+        return found[0]
+
+    def advice(self):
+        frame = self.frame()
+        if frame is None:
+            return ""
+        for node in walk(frame):
+            if node.get_role() == Atspi.Role.LABEL and DRONED in (node.get_name() or ""):
+                return node.get_name()
+        return ""
+
+    def watch(self, seconds, advice=False):
+        """What "Pitch heard" shows, read every 50 ms for `seconds`: (time,
+        cents from Sa or None, whether the drone was said to drown the
+        voice)."""
+        seen = []
+        start = time.monotonic()
+        while time.monotonic() - start < seconds:
+            text = self.figure("Pitch heard") or ""
+            found = re.search(r"([+\u2212-])(\d+\.\d)", text)
+            cents = None
+            if found:
+                cents = float(found.group(2)) * (-1 if found.group(1) != "+" else 1)
+            seen.append((time.monotonic() - start, cents, advice and bool(self.advice())))
+            time.sleep(0.05)
+        return seen
 
     def press(self, button):
         node = find(self.app, Atspi.Role.PUSH_BUTTON, button)
@@ -211,13 +268,168 @@ def practise_raga(s, xid):
     s.say(f"Bhupali practised, and 3/2 the target again, in {time.perf_counter() - began:.1f} s")
 
 
-def check(kind, program):
+def longest_run(seen, wrong):
+    """The longest stretch, in seconds, of readings for which `wrong` holds."""
+    longest = 0.0
+    began = None
+    for at, cents, told in seen:
+        if wrong(at, cents, told):
+            began = at if began is None else began
+            longest = max(longest, at - began + 0.05)
+        else:
+            began = None
+    return longest
+
+
+def drone_strings(s, seconds):
+    """The drone alone at full volume, `seconds` in all, a quarter with each
+    first string (changed as it plays): nothing is read for 99 % of the
+    time, and no reading stands for 0.2 s or more."""
+    xdotool("key", "ctrl+d")
+    polls = 0
+    shown = []
+    longest = 0.0
+    for first in ["Pa", "Ma", "Ni", "lower Sa"]:
+        seen = s.watch(seconds / 4)
+        read = [round(cents, 1) for _, cents, _ in seen if cents is not None]
+        run = longest_run(seen, lambda at, cents, told: cents is not None)
+        s.say(f"the drone alone, {first} first: a reading {len(read)} times of {len(seen)}, "
+              f"the longest for {run:.2f} s")
+        polls += len(seen)
+        shown += read
+        longest = max(longest, run)
+        # The next first string, at the window's foot (Alt+T, then down).
+        xdotool("key", "alt+t", "Down")
+    if len(shown) > 0.01 * polls or longest >= 0.2:
+        s.fail(f"with the drone alone the window read {shown[:20]} ({len(shown)} times of "
+               f"{polls}; the longest for {longest:.2f} s)")
+
+
+def voice_over_drone(s, room, drone_rms, decibels, drowned_allowed=False):
+    """A voice sings the notes over the drone, `decibels` above it: each
+    note's readings lie within a cent of it at the median, and none more
+    than 50 cents off stands for 0.1 s or more; or, where `drowned_allowed`,
+    a note not read is one the window says the drone drowns. Says what it
+    saw, and gives what falls short (nothing, where all holds)."""
+    rms = drone_rms * 10 ** (decibels / 20)
+    gap = np.zeros(int(BETWEEN_NOTES * RATE), dtype="<f4")
+    parts = []
+    for note in NOTES:
+        parts += [tone(SA * note, NOTE_SECONDS, vibrato=20.0) * np.float32(rms / 0.1), gap]
+    player = room.play(np.concatenate(parts))
+    try:
+        # The player holds a quarter of a second before it is heard.
+        time.sleep(0.25)
+        seen = s.watch(len(NOTES) * (NOTE_SECONDS + BETWEEN_NOTES), advice=drowned_allowed)
+    finally:
+        player.terminate()
+        player.wait()
+
+    def sung(at):
+        index = int(at // (NOTE_SECONDS + BETWEEN_NOTES))
+        into = at - index * (NOTE_SECONDS + BETWEEN_NOTES)
+        if index >= len(NOTES) or into > NOTE_SECONDS:
+            return None
+        return 1200 * np.log2(NOTES[index])
+
+    problems = []
+    medians = []
+    for index, note in enumerate(NOTES):
+        start = index * (NOTE_SECONDS + BETWEEN_NOTES)
+        readings = [cents for at, cents, _ in seen
+                    if start + 0.6 <= at <= start + NOTE_SECONDS - 0.2 and cents is not None]
+        told = [t for at, _, t in seen if start + 0.6 <= at <= start + NOTE_SECONDS - 0.2 and t]
+        expected = 1200 * np.log2(note)
+        if len(readings) >= 5:
+            medians.append(statistics.median(readings) - expected)
+            if abs(medians[-1]) > 1.0:
+                problems.append(f"a voice {decibels:+g} dB against the drone sang "
+                                f"{expected:+.1f} cents and read "
+                                f"{statistics.median(readings):+.1f} at the median")
+        else:
+            medians.append(None)
+            if not (drowned_allowed and told):
+                problems.append(f"a voice {decibels:+g} dB against the drone sang "
+                                f"{expected:+.1f} cents and was read {len(readings)} times"
+                                + ("" if not drowned_allowed else
+                                   ", and not said to be drowned"))
+
+    def wrong(at, cents, told):
+        # A reading held over from the note before, for the readout's
+        # moment, is no wrong reading.
+        expected = sung(at) if sung(at) is not None else sung(at - 0.25)
+        return cents is not None and (expected is None or abs(cents - expected) > 50
+                                      and (sung(at - 0.25) is None
+                                           or abs(cents - sung(at - 0.25)) > 50))
+    run = longest_run(seen, wrong)
+    s.say(f"a voice {decibels:+g} dB against the drone: each note off by " + ", ".join(
+        "drowned" if m is None else f"{m:+.2f}" for m in medians) + f" cents at the median; "
+        f"the longest reading far off stood {run:.2f} s")
+    if run >= 0.1:
+        problems.append(f"a voice {decibels:+g} dB against the drone was read far off "
+                        f"for {run:.2f} s")
+    return problems
+
+
+def check_own_sound(s, room, window, seconds, levels, report):
+    """The program's own sound taken out of what the window hears: the drone
+    alone for `seconds`, then a voice over it at each of `levels` (dB against
+    the drone), then a Play. With `report`, what falls short of the voice's
+    measures is said, not failed."""
+    if not wait_for(lambda: s.figure("Pitch heard") == NOTHING, 2.0):
+        s.fail(f"silence reads '{s.figure('Pitch heard')}'")
+    monitor = SinkMonitor(latency_msec=50)
+    drone_strings(s, seconds)
+    # Back to Pa first (four strings round), and its level as the room hears
+    # it, over a whole cycle.
+    drone = monitor.recording()
+    monitor.process.kill()
+    monitor.process.wait()
+    drone_rms = float(np.sqrt(np.mean(drone[-4 * RATE:] ** 2)))
+    s.say(f"the drone plays at {20 * np.log10(drone_rms):.1f} dB below full scale")
+    # Both cores busy, as a machine that does other work while its owner
+    # practises. 6 dB over the drone every note reads at its centre; as loud
+    # as the drone and under it, a note that does not may be one the window
+    # says the drone drowns; none is read far off.
+    busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(2)]
+    problems = []
+    try:
+        for decibels in levels:
+            problems += voice_over_drone(s, room, drone_rms, decibels,
+                                         drowned_allowed=decibels < 6)
+    finally:
+        for process in busy:
+            process.kill()
+            process.wait()
+    if problems and report:
+        s.say("short of the measures: " + "; ".join(problems))
+    elif problems:
+        s.fail("; ".join(problems))
+    xdotool("key", "ctrl+d")
+    # A Play from the main window, nobody singing: nothing read, with the
+    # drone off (the canceller starts from rest) and on.
+    for drone_on in (False, True):
+        if drone_on:
+            xdotool("key", "ctrl+d")
+            time.sleep(2.0)
+        xdotool("windowfocus", "--sync", window.x_window())
+        xdotool("key", "ctrl+p")
+        seen = s.watch(2.5)
+        shown = [round(cents, 1) for _, cents, _ in seen if cents is not None]
+        if shown:
+            s.fail(f"a Play{' over the drone' if drone_on else ''} was read as sung: {shown[:20]}")
+        s.say(f"a Play{' over the drone' if drone_on else ''} is not read as sung")
+        xdotool("windowfocus", "--sync", s.practice_window())
+    xdotool("key", "ctrl+d")
+
+
+def check(kind, program, own_sound_seconds, levels=(6, -12), report=False):
     server = SoundServer(kind)
     room = Room(server)
     config = tempfile.mkdtemp(prefix="veltrane-config-")
     os.makedirs(os.path.join(config, "veltrane"))
     with open(os.path.join(config, "veltrane", "veltrane.conf"), "w") as settings:
-        settings.write(f"[Sa]\nfrequency={SA!r}\nreferenceA4=440\n")
+        settings.write(f"[Sa]\nfrequency={SA!r}\nreferenceA4=440\n[Drone]\nvolume=100\n")
     env = dict(os.environ, XDG_CONFIG_HOME=config)
     try:
         room.open()
@@ -241,6 +453,8 @@ def check(kind, program):
                 s.fail(f"{room.recorders(window.pid)} record streams while listening, not 1")
 
             s.sing()
+            if own_sound_seconds > 0:
+                check_own_sound(s, room, window, own_sound_seconds, levels, report)
             if not wait_for(lambda: s.figure("Pitch heard") == NOTHING, 2.0):
                 s.fail(f"silence reads '{s.figure('Pitch heard')}'")
             s.say("silence reads as nothing heard")
@@ -283,6 +497,25 @@ def check(kind, program):
             s.wait_for_state("Listening", 10.0)
             s.sing()
 
+            # A sink's monitor is no microphone: told at once, nothing
+            # recorded; a microphone that comes is listened to.
+            server.kill()
+            room.open(microphone=False)
+            s.wait_for_state("no microphone", 5.0)
+            told = time.monotonic()
+            s.press("Pause")
+            s.wait_for_state("Paused", 2.0)
+            s.press("Listen")
+            s.wait_for_state("no microphone", 1.0)
+            if room.recorders(window.pid) != 0:
+                s.fail("with only a monitor, the window records it")
+            room.add_microphone()
+            came = time.monotonic()
+            s.wait_for_state("Listening", 2.0)
+            s.say(f"no microphone told again in {came - told:.1f} s; a microphone heard "
+                  f"{time.monotonic() - came:.1f} s after it came")
+            s.sing()
+
             xdotool("key", "Escape")  # the Practice window has the keyboard
             if not wait_for(lambda: s.frame() is None or room.recorders(window.pid) == 0, 3.0):
                 s.fail("closed, the Practice window still holds the input")
@@ -295,8 +528,18 @@ def check(kind, program):
 
 
 def main():
-    kind, program = sys.argv[1], sys.argv[2]
-    check(kind, program)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("server")
+    parser.add_argument("program")
+    parser.add_argument("--own-sound", type=float, default=60.0)
+    parser.add_argument("--levels", default="6,-12",
+                        help="the voice's levels against the drone, in dB, comma-separated")
+    parser.add_argument("--report", action="store_true",
+                        help="say what falls short of the voice's measures, without failing")
+    arguments = parser.parse_args()
+    kind = arguments.server
+    check(kind, arguments.program, arguments.own_sound,
+          [float(level) for level in arguments.levels.split(",")], arguments.report)
     print(f"{kind}: the Practice window hears right")
 
 

@@ -1,8 +1,11 @@
 """The null sink of the test's own sound server (soundserver.py) as a room
-with a microphone in it: the sink's monitor is the default input, and what
-plays into the sink is what the microphone hears. A silent stream plays into
-the sink all the while, since an idle null sink's monitor sends its samples
-late and sparse.
+with a microphone in it: a source remapped from the sink's monitor is the
+microphone, and the default input, so that what plays into the sink (the
+program's drone, the test's voice) reaches it as a laptop's speakers and
+singer reach its microphone. A monitor itself is no microphone, and the
+program does not take one for it. A silent stream plays into the sink all
+the while, since an idle null sink's monitor sends its samples late and
+sparse.
 """
 import os
 import re
@@ -45,21 +48,29 @@ class Room:
         self.silence = None
         self.folder = tempfile.mkdtemp(prefix="veltrane-room-")
 
-    def open(self, sink=True):
-        """Starts the server: with its null sink, whose monitor is the
-        default input; or with no sink and no input at all."""
+    def open(self, sink=True, microphone=True):
+        """Starts the server: with its null sink and a microphone on its
+        monitor, the default input; with the sink alone, whose monitor is
+        then the server's default input; or with no sink and no input at
+        all."""
         self.server.start(sink=sink)
         if sink:
-            self.use_monitor()
+            self.keep_awake()
+            if microphone:
+                self.add_microphone()
 
     def add_input(self):
+        """A sink and its microphone, where there were none."""
         self.server.add_sink()
-        self.use_monitor()
-
-    def use_monitor(self):
-        pactl("set-default-source", "test.monitor")
-        wait_for(lambda: pactl("get-default-source", check=False).strip() == "test.monitor")
         self.keep_awake()
+        self.add_microphone()
+
+    def add_microphone(self):
+        pactl("load-module", "module-remap-source", "master=test.monitor", "source_name=mic",
+              "source_properties=device.description=Microphone")
+        wait_for(lambda: "\tmic\t" in pactl("list", "short", "sources", check=False))
+        pactl("set-default-source", "mic", check=False)
+        wait_for(lambda: pactl("get-default-source", check=False).strip() == "mic")
 
     def keep_awake(self):
         if self.silence and self.silence.poll() is None:
