@@ -63,7 +63,6 @@ from sinkmonitor import LOUD, RATE, SinkMonitor
 from soundserver import SoundServer
 
 SA = 138.59131548843604  # C#3 at A4 = 440
-FIFTH = 1200 * np.log2(1.5)
 NOTHING = "\u2014"
 # The notes the voice sings over the drone: Sa, Re, komal Ga, Ma, Pa, Dha,
 # Ni and the upper Sa.
