@@ -5,11 +5,15 @@
 // the largest size the tests draw it, now following, now scrolled back,
 // now zoomed. It prints the resident memory after each minute of the
 // session and what a drawing costs in processor time. The session is made as fast as it can
-// be; only the readings' times are those of 30 minutes.
-//   build/bench/trace_bench [MINUTES]   (default 30)
+// be; only the readings' times are those of 30 minutes. The target is 5/4,
+// or a raga's swaras (a thaat's, the 22 shrutis'), named as the Swaras
+// window finds names: a dashed line each in all three saptaks.
+//   build/bench/trace_bench [MINUTES [RAGA]]   (default 30, 5/4)
 #include "practice/pitchtrace.h"
 #include "practice/tracemodel.h"
 #include "practice/traceview.h"
+#include "raga/names.h"
+#include "raga/scale.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -22,6 +26,7 @@
 #include <ctime>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -70,13 +75,13 @@ struct Run {
     std::vector<double> drawings; // ms of processor time each
 };
 
-Run session(int minutes, QSize size)
+Run session(int minutes, QSize size, const QList<PracticeTarget> &targets)
 {
     PitchTrace trace;
     TraceModel model(trace);
     model.setSa(kSa);
     model.setRange(SaptakRange::All);
-    model.setTargets({{386.3137, QStringLiteral("5/4")}});
+    model.setTargets(targets);
     TraceView view(&model);
     view.resize(size);
     QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
@@ -128,19 +133,29 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int minutes = argc > 1 ? std::max(2, std::atoi(argv[1])) : 30;
+    QList<PracticeTarget> targets{{386.3137, QStringLiteral("5/4")}};
+    if (argc > 2) {
+        const std::optional<raga::Choice> choice = raga::findChoice(argv[2]);
+        if (!choice) {
+            std::fprintf(stderr, "trace_bench: no raga, thaat or set named %s\n", argv[2]);
+            return 1;
+        }
+        const raga::Scale scale = raga::scaleOf(*choice);
+        targets = practiceTargets(raga::swaraSet(scale, scale.usual));
+    }
 
     // The largest the tests draw it, for the whole session; then the size a
     // new Practice window gives it, for three minutes.
     const QSize large(1600, 1000);
     const double before = residentMiB();
-    const Run whole = session(minutes, large);
+    const Run whole = session(minutes, large, targets);
     const int line = QFontMetrics(QApplication::font()).height();
     const QSize usual(line * 40, line * 15);
-    const Run usualRun = session(3, usual);
+    const Run usualRun = session(3, usual, targets);
 
     std::printf("Trace: %d minutes of a session, a hundred readings a second, drawn once a second "
-                "at %dx%d\n",
-                minutes, large.width(), large.height());
+                "at %dx%d; %s\n",
+                minutes, large.width(), large.height(), qPrintable(targetWords(targets)));
     std::printf("  resident memory before it: %.1f MiB\n", before);
     for (std::size_t minute = 0; minute < whole.resident.size(); ++minute) {
         if (minute == 0 || (minute + 1) % 5 == 0)

@@ -54,7 +54,7 @@ public:
     // ("C\u266f3 (kali 1, 138.59 Hz)").
     void setSa(double frequency, const QString &name);
     // What the musician aims at: the interval on display in the main window,
-    // or none while no answer is on display.
+    // or the swaras of a raga, a thaat or the 22 shrutis; or nothing.
     void setTargets(const QList<PracticeTarget> &targets);
     // Places other controls (the drone's) at the foot of the window.
     void addControls(QWidget *controls);

@@ -55,6 +55,7 @@ void TraceModel::setTargets(const QList<PracticeTarget> &targets)
         if (std::isfinite(target.cents))
             m_targets.append(target);
     }
+    m_linesSpan.reset();
     if (isZoomed())
         m_centre = zoomCentre();
     emit changed();
@@ -93,6 +94,16 @@ double TraceModel::high() const { return isZoomed() ? m_centre + zoomHalfSpan() 
 
 std::vector<SwaraLine> TraceModel::lines() const { return swaraLines(low(), high(), m_measure); }
 
+const QList<PracticeTarget> &TraceModel::targets() const
+{
+    const std::pair<double, double> span{low(), high()};
+    if (m_linesSpan != span) {
+        m_lines = targetLines(m_targets, span.first, span.second);
+        m_linesSpan = span;
+    }
+    return m_lines;
+}
+
 bool TraceModel::canZoomIn() const
 {
     return m_zoom < static_cast<int>(zoomHalfSpans((fullHigh() - fullLow()) / 2.0).size());
@@ -126,8 +137,12 @@ double TraceModel::zoomCentre() const
             break;
         }
     }
-    if (const std::optional<PracticeTarget> target = nearestTarget(sung.value_or(0.0), m_targets))
+    if (const std::optional<PracticeTarget> target = nearestTarget(sung.value_or(0.0), m_targets)) {
+        // A set's swaras are targets in every saptak: the one sung in.
+        if (target->step && sung && std::isfinite(*sung))
+            return target->cents + 1200.0 * std::round((*sung - target->cents) / 1200.0);
         return target->cents;
+    }
     if (sung && std::isfinite(*sung))
         return *sung;
     return (fullLow() + fullHigh()) / 2.0;

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class PitchTrace;
@@ -42,7 +43,9 @@ public:
     void setRange(SaptakRange range);
     SwaraMeasure measure() const { return m_measure; }
     void setMeasure(SwaraMeasure measure);
-    const QList<PracticeTarget> &targets() const { return m_targets; }
+    // The targets' lines between low() and high(): a set's swaras in every
+    // saptak shown; an interval wherever it lies.
+    const QList<PracticeTarget> &targets() const;
     void setTargets(const QList<PracticeTarget> &targets);
 
     // Cents from Sa at the bottom and the top: the saptaks chosen, with a
@@ -89,6 +92,10 @@ private:
     SaptakRange m_range = SaptakRange::Madhya;
     SwaraMeasure m_measure = SwaraMeasure::Just;
     QList<PracticeTarget> m_targets;
+    // The targets' lines, placed again when the span shown has moved: a
+    // drawing asks for them line by line.
+    mutable QList<PracticeTarget> m_lines;
+    mutable std::optional<std::pair<double, double>> m_linesSpan;
     int m_zoom = 0; // 0: the saptaks chosen
     double m_centre = 0.0;
     std::optional<double> m_end; // none: following

@@ -3,8 +3,9 @@
 # an answer, the help panel, the same at scale factor 2, the answer's tooltip
 # and menu, the chooser of Sa, a dark theme, a misread answer with its mark
 # and its words, the words on 5/4 after 4/3 from Sa C#3, the Swaras window on
-# Bhairav at that Sa, and the Practice window hearing a phrase sung, and zoomed
-# in (scripts/practice_screenshot.py, at a private PulseAudio). The program
+# Bhairav at that Sa, and the Practice window hearing a phrase sung, zoomed
+# in, and practising Bhairav (scripts/practice_screenshot.py and
+# raga_practice_screenshot.py, at a private PulseAudio). The program
 # keeps its settings in a folder of the script's own, so that Sa is middle C.
 #   bash scripts/screenshots.sh [OUTDIR]      (default docs)
 # Needs the everyday build (bash scripts/dev.sh test makes it) and
@@ -100,6 +101,8 @@ words veltrane-step 600x272+90+185 4/3 5/4
 if command -v pulseaudio > /dev/null && command -v parec > /dev/null; then
     PYTHONPATH="$PWD/tests/sound:$PWD/tests" /usr/bin/python3 scripts/practice_screenshot.py \
         build/veltrane "$out/veltrane-practice.png" "$out/veltrane-practice-zoomed.png"
+    PYTHONPATH="$PWD/tests/sound:$PWD/tests" /usr/bin/python3 scripts/raga_practice_screenshot.py \
+        build/veltrane "$out/veltrane-practice-raga.png"
 else
     echo "no pulseaudio or parec: the Practice window's screenshots are not made" >&2
 fi

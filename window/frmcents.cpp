@@ -181,11 +181,9 @@ FrmCents::FrmCents(QWidget *parent)
     connect(m_answerMenu, &AnswerMenu::showWordsTriggered, this, &FrmCents::showWords);
     connect(m_answerMenu, &AnswerMenu::practiseTriggered, m_practice, &PracticeLink::open);
     connect(m_answerMenu, &AnswerMenu::swarasTriggered, m_swaras, &SwarasLink::open);
-    // The set's swaras as the Practice window's targets are its own to take
-    // up; until it does, "Practise this" opens it on the answer's target.
-    connect(m_swaras, &SwarasLink::practise, m_practice,
-            [practice = m_practice] { practice->open(); });
-    // The answer on display is the target, and none while none is.
+    // The answer on display is the target, and none while none is; or the
+    // Swaras window's set, when it was chosen since.
+    connect(m_swaras, &SwarasLink::practise, m_practice, &PracticeLink::practise);
     connect(m_answer, &AnswerView::answered, m_practice, &PracticeLink::setTarget);
     connect(m_answer, &AnswerView::answerGone, m_practice, &PracticeLink::clearTarget);
     // Sa's check sounds alone.

@@ -11,7 +11,8 @@
 // interval on display from Sa (SaModel), which Ctrl+S sets (SaFlow); Ctrl+L
 // opens the Practice window (PracticeLink), whose target is the answer;
 // Ctrl+T opens the Swaras window (SwarasLink), a raga's swaras at Sa, whose
-// "Practise this" opens the Practice window too;
+// "Practise this" makes them the Practice window's target until an answer
+// comes again;
 // Ctrl+D plays the tanpura drone on Sa (Drone) until it is pressed again or
 // the window closes. The controls keep the design's names (txtFrac, lblAns,
 // ...) as their object names.

@@ -112,8 +112,19 @@ void PracticeLink::setTarget(const calc::Description &description)
 
 void PracticeLink::clearTarget()
 {
+    // An edit in the main window is no choice of what to sing against: a set
+    // chosen since the answer came stays.
+    if (!m_targets.isEmpty() && !m_targets.front().set.isEmpty())
+        return;
     m_targets.clear();
     tellTarget();
+}
+
+void PracticeLink::practise(const raga::SwaraSet &set)
+{
+    m_targets = practiceTargets(set);
+    tellTarget();
+    open();
 }
 
 void PracticeLink::playTarget(const PracticeTarget &target)

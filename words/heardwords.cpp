@@ -1,10 +1,12 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "words/heardwords.h"
 
+#include "raga/swaraset.h"
 #include "words/shrutiwords.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -61,6 +63,17 @@ Apart apart(double centsFromSa, double targetCents)
     return {cents - 1200.0 * octaves, static_cast<int>(octaves)};
 }
 
+// Where a set leaves out a swara's letter altogether (Ma in Bhupali, komal,
+// shuddha and tivra alike), a note nearest it is no note of the set: a
+// line a semitone off is not what the musician was aiming at.
+bool leavesOut(const QList<PracticeTarget> &targets, const calc::Swara &swara)
+{
+    return std::none_of(targets.begin(), targets.end(), [&swara](const PracticeTarget &target) {
+        return target.step &&
+               calc::kSwaras.at(static_cast<std::size_t>(*target.step)).letter == swara.letter;
+    });
+}
+
 QString octaveWords(int octaves)
 {
     const int away = std::abs(octaves);
@@ -86,6 +99,51 @@ std::optional<PracticeTarget> nearestTarget(double centsFromSa,
         }
     }
     return nearest;
+}
+
+QList<PracticeTarget> practiceTargets(const raga::SwaraSet &set)
+{
+    QList<PracticeTarget> targets;
+    const QString name = fromView(set.name);
+    for (const raga::TunedSwara &swara : set.swaras) {
+        if (swara.step < 0 || swara.step > 11)
+            continue;
+        targets.append({swara.cents,
+                        QStringLiteral("%1/%2").arg(swara.numerator).arg(swara.denominator), name,
+                        swara.step});
+    }
+    return targets;
+}
+
+QList<PracticeTarget> targetLines(const QList<PracticeTarget> &targets, double low, double high)
+{
+    QList<PracticeTarget> lines;
+    const auto near = [](double cents) { return std::fabs(cents) < kFarthest; };
+    const bool drawn = near(low) && near(high) && high - low < 12000.0;
+    for (const PracticeTarget &target : targets) {
+        if (!target.step) {
+            lines.append(target);
+            continue;
+        }
+        if (!drawn || !near(target.cents))
+            continue;
+        for (int octave = static_cast<int>(std::ceil((low - target.cents) / 1200.0 - 1e-9));
+             target.cents + 1200.0 * octave <= high + 1e-9; ++octave) {
+            PracticeTarget line = target;
+            line.cents += 1200.0 * octave;
+            lines.append(line);
+        }
+    }
+    // Where labels crowd, those first come first: a swara at a shruti other
+    // than the one it is named by (Bhairav's komal Re at 256/243) says what
+    // the swaras' labels up the side cannot.
+    std::stable_partition(lines.begin(), lines.end(), [](const PracticeTarget &line) {
+        if (!line.step)
+            return false;
+        const calc::Swara &swara = calc::kSwaras.at(static_cast<std::size_t>(*line.step));
+        return line.name != QStringLiteral("%1/%2").arg(swara.numerator).arg(swara.denominator);
+    });
+    return lines;
 }
 
 QString signedTenths(double cents)
@@ -171,13 +229,28 @@ QString fromTargetWords(double centsFromSa, const QList<PracticeTarget> &targets
     const std::optional<PracticeTarget> target = nearestTarget(centsFromSa, targets);
     if (!target || signedTenths(centsFromSa).isEmpty())
         return {};
+    const std::optional<SwaraPlace> sung = nearestSwara(centsFromSa, measure);
+    if (!target->set.isEmpty() && sung && leavesOut(targets, sung->swara))
+        return tr("%1 is varjit in %2").arg(fromView(sung->swara.letter), target->set);
     const Apart from = apart(centsFromSa, target->cents);
-    QString offsetWords = tr("%1 cents from %2").arg(signedTenths(from.offset), target->name) +
-                          octaveWords(from.octaves);
+    std::optional<SwaraPlace> aim;
+    QString offsetWords;
+    if (target->step) {
+        // A set's swara, in the saptak sung; octaves counted come last.
+        aim = SwaraPlace{calc::kSwaras.at(static_cast<std::size_t>(*target->step)), from.octaves,
+                         from.offset};
+        offsetWords =
+            tr("%1 %2 cents from %3")
+                .arg(swaraName(aim->swara, std::abs(from.octaves) <= 2 ? from.octaves : 0),
+                     signedTenths(from.offset), target->name) +
+            octavesAway(from.octaves);
+    } else {
+        aim = nearestSwara(target->cents, measure);
+        offsetWords = tr("%1 cents from %2").arg(signedTenths(from.offset), target->name) +
+                      octaveWords(from.octaves);
+    }
     if (std::fabs(from.offset) <= kSemitone)
         return offsetWords;
-    const std::optional<SwaraPlace> sung = nearestSwara(centsFromSa, measure);
-    const std::optional<SwaraPlace> aim = nearestSwara(target->cents, measure);
     // Far from the target yet at its swara (a target on the edge of one):
     // the offset says more.
     if (!sung || !aim || (sung->swara.step == aim->swara.step && sung->octave == aim->octave))
@@ -190,6 +263,17 @@ QString targetWords(const QList<PracticeTarget> &targets)
 {
     if (targets.isEmpty())
         return tr("No target: type an interval in the main window and press Enter");
+    if (!targets.front().set.isEmpty()) {
+        QList<int> steps;
+        for (const PracticeTarget &target : targets) {
+            if (target.step && !steps.contains(*target.step))
+                steps.append(*target.step);
+        }
+        // A set of shrutis, several to a swara, says what it is by its name.
+        if (steps.size() < targets.size())
+            return tr("Target: %1").arg(targets.front().set);
+        return tr("Target: %1, %2 swaras").arg(targets.front().set).arg(targets.size());
+    }
     if (targets.size() == 1) {
         const QString cents =
             QString::number(targets.front().cents, 'f', 2).replace(QLatin1Char('-'), QChar(0x2212));

@@ -14,23 +14,40 @@
 #include <optional>
 #include <vector>
 
+namespace raga {
+struct SwaraSet;
+}
+
 // How a musician measures a swara: from its just ratio (calc/swaras.h), or
 // from its step of equal temperament, 100 cents a semitone, as a harmonium
 // is tuned.
 enum class SwaraMeasure { Just, EqualTemperament };
 
 // What the musician aims at: an interval in cents from Sa and what to call
-// it ("5/4"). The answer on display in the main window is one; a raga's
-// swaras would be several.
+// it ("5/4"), as the answer on display in the main window is; or a swara of
+// a set sung against (a raga's, a thaat's, the 22 shrutis), at its shruti and
+// named by its ratio ("16/15"), which knows its set and its swara, so that
+// the words can name the swara and tell a note that the set leaves out.
 struct PracticeTarget {
     double cents;
     QString name;
+    QString set = {};             // "Bhupali"; empty for an interval alone
+    std::optional<int> step = {}; // a set's swara's: semitones from Sa, 0 to 11
 };
 
 // The target of several that a pitch lies nearest, in whichever octave;
 // none where there is none.
 std::optional<PracticeTarget> nearestTarget(double centsFromSa,
                                             const QList<PracticeTarget> &targets);
+
+// A set's swaras as targets, one each at the shruti chosen for it.
+QList<PracticeTarget> practiceTargets(const raga::SwaraSet &set);
+
+// The targets' lines on a trace from `low` to `high` cents from Sa: a set's
+// swaras in every saptak there; an interval once, wherever it lies, so that
+// the trace can point to one beyond its edge. A swara at a shruti other than
+// the one it is named by comes first, as its label tells the most.
+QList<PracticeTarget> targetLines(const QList<PracticeTarget> &targets, double low, double high);
 
 // Cents to a tenth, signed, with a true minus sign: "+698.3", "\u22123.7",
 // "+0.0"; empty for what is no number or beyond a billion cents.
@@ -60,13 +77,17 @@ QString heardShrutiWords(double centsFromSa);
 
 // How far a pitch lies from the nearest target: within a semitone, the
 // offset from it in the nearest octave ("+3.2 cents from 5/4",
-// "\u22121.0 cents from 3/2, an octave below"); farther, which swara is sung
-// and which is aimed at ("singing Ga, aiming at Komal Re"). Empty without a
-// target.
+// "\u22121.0 cents from 3/2, an octave below"), a set's swara named in the
+// saptak sung ("Komal Re \u22124.2 cents from 16/15", "Mandra Dha +0.3 cents
+// from 5/3"); farther, which swara is sung and which is aimed at ("singing
+// Ga, aiming at Komal Re"). A note whose swara, as the musician measures
+// swaras, a set leaves out is said so: "Ma is varjit in Bhupali". Empty
+// without a target.
 QString fromTargetWords(double centsFromSa, const QList<PracticeTarget> &targets,
                         SwaraMeasure measure);
 
-// "Target: 5/4, 386.31 cents"; without one, how to set one.
+// "Target: 5/4, 386.31 cents", "Target: Bhupali, 5 swaras"; without one, how
+// to set one.
 QString targetWords(const QList<PracticeTarget> &targets);
 
 // "207.45 Hz"; empty for what is no frequency.

@@ -7,6 +7,8 @@
 #include "practice/practicesettings.h"
 #include "practice/practicewindow.h"
 #include "practice/tracemodel.h"
+#include "raga/names.h"
+#include "raga/scale.h"
 #include "sound/samplering.h"
 #include "sound/soundinput.h"
 #include "tests/window/configfolder.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
@@ -139,6 +142,7 @@ private slots:
     void cleanup();
     void readsTheToneFromSaAndFromTheTarget();
     void aNewAnswerBecomesTheTarget();
+    void aRagaIsSungAgainst();
     void soundThatComesInBurstsKeepsTheReadout();
     void readingTimesNeverGoBackAfterSoundIsLost();
     void pausingAndClosingLetTheMicrophoneGo();
@@ -225,6 +229,50 @@ void TestPracticeWindow::aNewAnswerBecomesTheTarget()
     window->setTargets({});
     QCOMPARE(textOf(*window, "fromTarget"), QStringLiteral("\u2014"));
     QVERIFY(textOf(*window, "target").startsWith(QStringLiteral("No target")));
+}
+
+// "Practise this": each swara of the raga a line on the trace, in every
+// saptak shown; the swara sung nearest named with its shruti, in its
+// saptak; a note the raga leaves out said so; Play target, the swara
+// nearest; and an answer chosen again the target.
+void TestPracticeWindow::aRagaIsSungAgainst()
+{
+    auto window = makeWindow();
+    const raga::Scale bhupali = raga::scaleOf(*raga::findChoice("Bhupali"));
+    window->setTargets(practiceTargets(raga::swaraSet(bhupali, bhupali.usual)));
+    QCOMPARE(textOf(*window, "target"), QStringLiteral("Target: Bhupali, 5 swaras"));
+    const auto *model = window->findChild<TraceModel *>();
+    QVERIFY(model);
+    const auto lines = [model] {
+        QStringList names;
+        for (const PracticeTarget &line : model->targets())
+            names.append(QStringLiteral("%1 %2").arg(line.name).arg(line.cents, 0, 'f', 0));
+        return names;
+    };
+    QCOMPARE(lines(),
+             QStringList({"1/1 0", "1/1 1200", "9/8 204", "5/4 386", "3/2 702", "5/3 884"}));
+    QSignalSpy asked(window.get(), &PracticeWindow::playTargetAsked);
+
+    m_microphone->frequency = kSa * 5.0 / 3.0;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"),
+                              QStringLiteral("Dha +0.0 cents from 5/3"), 3000);
+    m_microphone->frequency = kSa * 4.0 / 3.0;
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"),
+                              QStringLiteral("Ma is varjit in Bhupali"), 2000);
+    // Ma is no target: Play target plays the swara nearest what was sung.
+    window->findChild<QPushButton *>(QStringLiteral("playTarget"))->click();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.constLast().constFirst().value<PracticeTarget>().name, QStringLiteral("5/4"));
+    m_microphone->frequency = kSa * 5.0 / 6.0;
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"),
+                              QStringLiteral("Mandra Dha +0.0 cents from 5/3"), 2000);
+
+    window->setTargets({{kFifth, QStringLiteral("3/2")}});
+    QCOMPARE(textOf(*window, "target"), QStringLiteral("Target: 3/2, 701.96 cents"));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "fromTarget"),
+                              QStringLiteral("singing Mandra Dha, aiming at Pa"), 1000);
+    QCOMPARE(lines(), QStringList({"3/2 702"}));
 }
 
 void TestPracticeWindow::soundThatComesInBurstsKeepsTheReadout()

@@ -7,6 +7,8 @@
 #include "practice/pitchtrace.h"
 #include "practice/tracemodel.h"
 #include "practice/traceview.h"
+#include "raga/names.h"
+#include "raga/scale.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,6 +23,15 @@ constexpr double kSa = 138.5913;
 const double kThird = 1200.0 * std::log2(1.25);
 
 double hertz(double cents) { return kSa * std::exp2(cents / 1200.0); }
+
+// The answer 5/4, or a set's swaras as "Practise this" hands them over.
+QList<PracticeTarget> targetsNamed(const QString &name)
+{
+    if (name == QLatin1String("5/4"))
+        return {{kThird, name}};
+    const raga::Scale scale = raga::scaleOf(*raga::findChoice(name.toStdString()));
+    return practiceTargets(raga::swaraSet(scale, scale.usual));
+}
 
 // Sung for `seconds` from `start`, a hundred readings a second, from `from`
 // cents to `to` cents from Sa.
@@ -72,6 +83,7 @@ void TestTrace::labelsNeverOverlap_data()
     QTest::addColumn<SaptakRange>("range");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("targets");
     const std::pair<SaptakRange, const char *> ranges[] = {
         {SaptakRange::Madhya, "madhya"},
         {SaptakRange::MandraMadhya, "mandra and madhya"},
@@ -82,26 +94,31 @@ void TestTrace::labelsNeverOverlap_data()
             for (const bool dark : {false, true}) {
                 QTest::addRow("%s, %dx%d, %s", name, size.width(), size.height(),
                               dark ? "dark" : "light")
-                    << range << size << dark;
+                    << range << size << dark << QStringLiteral("5/4");
             }
         }
+        // A raga's lines with room for each, and the 22 shrutis' crowded.
+        QTest::addRow("%s, Bhupali", name) << range << QSize(1600, 1000) << false << "Bhupali";
+        QTest::addRow("%s, the 22 shrutis", name) << range << QSize(400, 300) << true << "shrutis";
     }
 }
 
 // Every label's rectangle, at every zoom and either measure of the swaras,
 // lies within the trace and clear of every other; every Sa in view keeps
-// its label, and where there is room, as in 1600x1000, every swara does.
+// its label, and where there is room, as in 1600x1000, every swara and every
+// target line does.
 void TestTrace::labelsNeverOverlap()
 {
     QFETCH(SaptakRange, range);
     QFETCH(QSize, size);
     QFETCH(bool, dark);
+    QFETCH(QString, targets);
 
     Trace t;
     sing(t.trace, 0.0, 4.0, 0.0, 700.0);
     t.model.setSa(kSa);
     t.model.setRange(range);
-    t.model.setTargets({{kThird, QStringLiteral("5/4")}});
+    t.model.setTargets(targetsNamed(targets));
     if (dark)
         t.view.setPalette(darkPalette());
     t.view.resize(size);
@@ -131,6 +148,17 @@ void TestTrace::labelsNeverOverlap()
                     QVERIFY2(texts.removeOne(line.label),
                              qPrintable(QStringLiteral("%1: no label %2 among %3")
                                             .arg(where, line.label, texts.join(' '))));
+                }
+            }
+            for (const PracticeTarget &line : t.model.targets()) {
+                const bool shown = line.cents >= t.model.low() && line.cents <= t.model.high();
+                if (size.height() >= 1000 && (shown || !line.step)) {
+                    const QString label =
+                        shown ? line.name
+                              : (line.cents > t.model.high() ? "\u25b2 " : "\u25bc ") + line.name;
+                    QVERIFY2(texts.removeOne(label),
+                             qPrintable(QStringLiteral("%1: no label %2 among %3")
+                                            .arg(where, label, texts.join(' '))));
                 }
             }
             if (!t.model.canZoomIn())
@@ -209,6 +237,17 @@ void TestTrace::zoomClosesInAroundTheTarget()
     wheel(-notches);
     QVERIFY(!t.model.isZoomed());
     QCOMPARE(t.model.low(), -1250.0);
+
+    // A raga's swaras are targets in every saptak: the zoom closes in on
+    // the one nearest what was sung, in the saptak sung (mandra Dha here).
+    t.model.setTargets(targetsNamed(QStringLiteral("Bhupali")));
+    sing(t.trace, 2.0, 1.0, -320.0, -320.0);
+    t.model.traceChanged();
+    wheel(notches);
+    const double mandraDha = 1200.0 * std::log2(5.0 / 3.0) - 1200.0;
+    QCOMPARE(t.model.low(), mandraDha - TraceModel::kClosest);
+    QCOMPARE(t.model.targets().size(), 1);
+    QCOMPARE(t.model.targets().constFirst().cents, mandraDha);
 }
 
 void TestTrace::sessionIsScrolledBackAndFollowedAgain()

@@ -20,6 +20,10 @@ Checks, with Sa C#3 and 3/2 on display:
  - a tone of 3/2 of Sa reads +701.96 cents from Sa and +0 from 3/2, each
    within 1 cent; silence reads as nothing heard;
  - paused, closed: the input is let go;
+ - Bhupali chosen in the Swaras window (Ctrl+T), "Practise this": a tone at
+   5/3 of Sa reads as Dha, +0 from 5/3 within 1 cent, and one at 4/3 as
+   "Ma is varjit in Bhupali"; Enter on 3/2 in the main window makes it the
+   target again;
  - the server hung (stopped) while listening: the window says so and goes
    on answering, and listening resumes when the server does;
  - the server killed while listening: the window says so, and listening
@@ -59,7 +63,6 @@ from sinkmonitor import LOUD, RATE, SinkMonitor
 from soundserver import SoundServer
 
 SA = 138.59131548843604  # C#3 at A4 = 440
-FIFTH = 1200 * np.log2(1.5)
 NOTHING = "\u2014"
 # The notes the voice sings over the drone: Sa, Re, komal Ga, Ma, Pa, Dha,
 # Ni and the upper Sa.
@@ -131,10 +134,12 @@ class Practice:
         value = float(found.group(2))
         return -value if found.group(1) != "+" else value
 
-    def reads(self, expected_from_sa, expected_from_target, seconds=4.0):
+    def reads(self, expected_from_sa, from_target, seconds=4.0):
         """Waits for the readout to come within a cent of what is sung, then
-        reads it ten times over half a second: every reading within a cent.
-        Returns what was wrong, or None."""
+        reads it ten times over half a second: every reading within a cent,
+        and "From target" as the pattern `from_target` has it, its group (if
+        it has one) an offset within a cent of 0. Returns what was wrong, or
+        None."""
         def near():
             heard = self.cents("Pitch heard")
             return heard is not None and abs(heard - expected_from_sa) <= 1.0
@@ -143,30 +148,30 @@ class Practice:
                     f"{expected_from_sa:+.2f} cents within 1")
         for _ in range(10):
             heard = self.cents("Pitch heard")
-            off = self.cents("From target")
+            said = re.fullmatch(from_target, self.figure("From target") or "")
             if heard is None or abs(heard - expected_from_sa) > 1.0:
                 return f"the pitch heard moved to '{self.figure('Pitch heard')}'"
-            if off is None or abs(off - expected_from_target) > 1.0 or \
-                    "from 3/2" not in self.figure("From target"):
+            if said is None or said.groups() and \
+                    abs(float(said.group(1).replace("\u2212", "-"))) > 1.0:
                 return f"the offset from the target reads '{self.figure('From target')}'"
             time.sleep(0.05)
         self.say(f"reads '{self.figure('Pitch heard')}', '{self.figure('From target')}', "
                  f"'{self.figure('Swara heard')}'")
         return None
 
-    def sing(self):
-        """Sings 3/2 of Sa until the readout has been read: the tone lasts
-        longer than the reading can take on a busy machine, and ends when it
-        is done. What reached the room is recorded too: a server kept from
-        the processor (the tests run two at a time) can leave a gap in the
-        tone itself, which the window rightly reads as nothing; such a tone
-        is sung again, at most twice. A readout that goes wrong on a whole
-        tone fails."""
+    def sing(self, ratio=1.5, from_target=r"([+\u2212]\d+\.\d) cents from 3/2"):
+        """Sings `ratio` of Sa (3/2, the answer on display) until the readout
+        has been read: the tone lasts longer than the reading can take on a
+        busy machine, and ends when it is done. What reached the room is
+        recorded too: a server kept from the processor (the tests run two at
+        a time) can leave a gap in the tone itself, which the window rightly
+        reads as nothing; such a tone is sung again, at most twice. A readout
+        that goes wrong on a whole tone fails."""
         for attempt in range(3):
             monitor = SinkMonitor(latency_msec=50)
-            player = self.room.play(tone(SA * 1.5, 10.0))
+            player = self.room.play(tone(SA * ratio, 10.0))
             try:
-                wrong = self.reads(FIFTH, 0.0)
+                wrong = self.reads(1200 * np.log2(ratio), from_target)
             finally:
                 player.terminate()
                 player.wait()
@@ -230,6 +235,36 @@ class Practice:
         if not wait_for(says, seconds):
             self.fail(f"the window says '{self.state()}', not '{words}'")
         self.say(f"the window says '{self.state()}'")
+
+
+def practise_raga(s, xid):
+    """Bhupali practised: chosen in the Swaras window (Ctrl+T), "Practise
+    this" (Alt+C) makes its swaras the target; a tone at 5/3 of Sa reads as
+    Dha within a cent of 5/3, and one at 4/3 as Ma, which Bhupali leaves out.
+    Enter on the answer in the main window makes 3/2 the target again, and
+    Ctrl+L gives the Practice window the keyboard back."""
+    began = time.perf_counter()
+    xdotool("windowfocus", "--sync", xid)
+    xdotool("key", "ctrl+t")
+    swaras = wait_for(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Veltrane Swaras$"],
+        capture_output=True, text=True).stdout.split(), 10.0)
+    if not swaras:
+        s.fail("Ctrl+T shows no Swaras window")
+    xdotool("windowfocus", "--sync", swaras[0])
+    xdotool("key", "alt+r", "ctrl+a")
+    xdotool("type", "--delay", "20", "bhupali")
+    xdotool("key", "Return", "alt+c")
+    if not wait_for(lambda: s.figure("Target") == "Target: Bhupali, 5 swaras", 5.0):
+        s.fail(f"Practise this on Bhupali: the target reads '{s.figure('Target')}'")
+    s.sing(5 / 3, r"Dha ([+\u2212]\d+\.\d) cents from 5/3")
+    s.sing(4 / 3, "Ma is varjit in Bhupali")
+    xdotool("windowfocus", "--sync", xid)
+    xdotool("key", "Return")
+    if not wait_for(lambda: s.figure("Target") == "Target: 3/2, 701.96 cents", 5.0):
+        s.fail(f"Enter on 3/2 after Bhupali: the target reads '{s.figure('Target')}'")
+    xdotool("key", "ctrl+l")
+    s.say(f"Bhupali practised, and 3/2 the target again, in {time.perf_counter() - began:.1f} s")
 
 
 def longest_run(seen, wrong):
@@ -430,6 +465,7 @@ def check(kind, program, own_sound_seconds, levels=(6, -12), report=False):
             s.press("Listen")
             s.wait_for_state("Listening", 5.0)
             s.sing()
+            practise_raga(s, xid)
 
             # A server that hangs: listening stops with a word, the window
             # keeps answering, and listening resumes when the server does.

@@ -2,14 +2,18 @@
 // The Practice window as the main window opens it: Ctrl+L or "Practise..." in
 // the answer's menu, one window beside the main one however often it is
 // asked for, told Sa and the answer on display as they change, playing the
-// target and Sa as the main window plays, and gone with the main window. It
+// target and Sa as the main window plays, and gone with the main window; a
+// raga's swaras the target from the Swaras window's "Practise this", until
+// an answer is chosen again. It
 // listens through the real sound plugin, at a sound server that is not
 // there: that is told in the window, and nothing fails.
 // The screen is a desktop's (wide_screen.json), with room beside the window.
 #include "practice/practicewindow.h"
+#include "raga/names.h"
 #include "sa/samodel.h"
 #include "sound/player.h"
 #include "sound/soundoutput.h"
+#include "swaras/swaraswindow.h"
 #include "tests/window/configfolder.h"
 #include "tests/window/controls.h"
 #include "tests/window/keyboard.h"
@@ -17,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -74,6 +79,8 @@ private slots:
     void opensBesideTheMainWindow_data();
     void opensBesideTheMainWindow();
     void followsSaAndTheAnswerOnDisplay();
+    void theTargetChosenLastWins_data();
+    void theTargetChosenLastWins();
     void playsTheTargetAndSaAsTheMainWindowDoes();
     void closesWithTheMainWindow();
 
@@ -97,6 +104,24 @@ private:
             m_controls->answerAction(QStringLiteral("Practise\u2026"))->trigger();
         else
             press(Qt::Key_L, Qt::ControlModifier);
+    }
+
+    // "Practise this" on a raga in the Swaras window, opened by Ctrl+T.
+    void practise(const QString &raga)
+    {
+        useMainWindow();
+        press(Qt::Key_T, Qt::ControlModifier);
+        SwarasWindow *swaras = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<SwarasWindow *>(widget))
+                swaras = window;
+        }
+        QVERIFY(swaras);
+        QVERIFY(QTest::qWaitForWindowActive(swaras));
+        swaras->choose(*raga::findChoice(raga.toStdString()));
+        // Its Alt key is the desktop's, which the test's platform has not.
+        swaras->findChild<QPushButton *>(QStringLiteral("cmdPractise"))->setFocus();
+        press(Qt::Key_Space);
     }
 
     std::optional<ConfigFolder> m_config;
@@ -224,6 +249,59 @@ void TestPracticeLink::followsSaAndTheAnswerOnDisplay()
     QVERIFY(figure(practice, "saLabel").contains(QStringLiteral("C\u266f3")));
     // The target is an interval: Sa moves, its cents stay.
     QCOMPARE(figure(practice, "target"), QStringLiteral("Target: 3/2, 701.96 cents"));
+}
+
+void TestPracticeLink::theTargetChosenLastWins_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("target");
+    // A step: an answer ("=3/2", typed and Enter), a raga practised from the
+    // Swaras window, or a key in the main window; "close" closes the
+    // Practice window.
+    const QString bhupali = QStringLiteral("Target: Bhupali, 5 swaras");
+    QTest::newRow("a raga over an answer") << QStringList{"=3/2", "Bhupali"} << bhupali;
+    QTest::newRow("an edit leaves the raga") << QStringList{"=3/2", "Bhupali", "x"} << bhupali;
+    QTest::newRow("Esc leaves the raga") << QStringList{"=3/2", "Bhupali", "Esc"} << bhupali;
+    QTest::newRow("Ctrl+L leaves the raga") << QStringList{"=3/2", "Bhupali", "Ctrl+L"} << bhupali;
+    QTest::newRow("closed and opened again")
+        << QStringList{"Bhupali", "close", "Ctrl+L"} << bhupali;
+    QTest::newRow("another raga") << QStringList{"Bhupali", "Yaman"} << "Target: Yaman, 7 swaras";
+    QTest::newRow("an answer chosen again")
+        << QStringList{"=3/2", "Bhupali", "=5/4"} << "Target: 5/4, 386.31 cents";
+    QTest::newRow("the same answer, Enter again")
+        << QStringList{"=3/2", "Bhupali", "=3/2"} << "Target: 3/2, 701.96 cents";
+    QTest::newRow("the answer that replaced it goes")
+        << QStringList{"Bhupali", "=5/4", "x"} << kNoTarget;
+}
+
+void TestPracticeLink::theTargetChosenLastWins()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, target);
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1Char('='))) {
+            useMainWindow();
+            enter(step.mid(1));
+        } else if (step == QLatin1String("x")) {
+            useMainWindow();
+            type(step);
+        } else if (step == QLatin1String("Esc")) {
+            useMainWindow();
+            press(Qt::Key_Escape);
+        } else if (step == QLatin1String("Ctrl+L")) {
+            useMainWindow();
+            press(Qt::Key_L, Qt::ControlModifier);
+        } else if (step == QLatin1String("close")) {
+            QCOMPARE(practiceWindows().size(), 1);
+            QVERIFY(practiceWindows().constFirst()->close());
+        } else {
+            practise(step);
+        }
+    }
+    QCOMPARE(practiceWindows().size(), 1);
+    PracticeWindow *practice = practiceWindows().constFirst();
+    QVERIFY(practice->isVisible());
+    QCOMPARE(figure(practice, "target"), target);
 }
 
 void TestPracticeLink::playsTheTargetAndSaAsTheMainWindowDoes()

@@ -5,7 +5,8 @@
 // pace set, through a sound output of the test's own; a shruti chosen and
 // kept for its raga; names typed as musicians type them; what was stored
 // wrongly set aside and said; the table copied; "Practise this" handing
-// over the set. The screen is a desktop's (wide_screen.json).
+// over the set, the Practice window's target. The screen is a desktop's
+// (wide_screen.json).
 #include "practice/practicewindow.h"
 #include "raga/names.h"
 #include "sa/samodel.h"
@@ -69,7 +70,7 @@ template <typename Control> Control *control(const QWidget *window, const char *
 {
     auto *found = window->findChild<Control *>(QLatin1String(name));
     if (!found)
-        qFatal("the Swaras window has no %s", name);
+        qFatal("%s has no %s", qPrintable(window->windowTitle()), name);
     return found;
 }
 
@@ -532,9 +533,12 @@ void TestSwaras::practiseThisHandsOverTheSet()
                 .arg(swara.cents, 0, 'f', 2));
     QCOMPARE(swarasHanded, QStringList({"Sa Sa 1/1 0.00", "Re Re 9/8 203.91", "Ga Ga 5/4 386.31",
                                         "Pa Pa 3/2 701.96", "Dha Dha 5/3 884.36"}));
-    // The main window takes it to the Practice window.
+    // The main window takes it to the Practice window, as its target.
     QCOMPARE(windowsOf("PracticeWindow").size(), 1);
-    QVERIFY(QTest::qWaitForWindowExposed(windowsOf("PracticeWindow").constFirst()));
+    QWidget *practice = windowsOf("PracticeWindow").constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(practice));
+    QCOMPARE(control<QLabel>(practice, "target")->text(),
+             QStringLiteral("Target: Bhupali, 5 swaras"));
 }
 
 void TestSwaras::keepsTheChoiceOnShowAndFollowsSa()

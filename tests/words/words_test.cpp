@@ -4,6 +4,9 @@
 // named truly, the target that guides, and no number no one can read. No
 // widgets on this test's link line.
 #include "calc/description.h"
+#include "raga/names.h"
+#include "raga/ragas.h"
+#include "raga/scale.h"
 #include "words/answerwords.h"
 #include "words/entrytext.h"
 #include "words/heardwords.h"
@@ -12,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +25,13 @@ const QString kMinus = QStringLiteral("\u2212");
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kFifth = 1200.0 * std::log2(1.5);
 const double kThird = 1200.0 * std::log2(1.25);
+
+// A set's swaras as "Practise this" hands them over: at their usual shrutis.
+QList<PracticeTarget> setNamed(const char *name)
+{
+    const raga::Scale scale = raga::scaleOf(*raga::findChoice(name));
+    return practiceTargets(raga::swaraSet(scale, scale.usual));
+}
 
 } // namespace
 
@@ -43,6 +54,8 @@ private slots:
     void fromTargetGuides();
     void targetLine_data();
     void targetLine();
+    void everyRagaSaysItsVarjitSwaras();
+    void targetLinesOfTheTrace();
     void figuresOfOnePitch();
     void swaraLinesOfTheTrace();
     void noNumberNoOneCanRead_data();
@@ -190,6 +203,31 @@ void TestWords::fromTargetGuides_data()
         << kMinus + "12.0 cents from 3/2";
     QTest::newRow("no target") << 704.0 << QList<PracticeTarget>{} << "";
     QTest::newRow("no pitch") << kNaN << fifth << "";
+
+    // A raga's swaras: the nearest named, at the raga's own shruti, in the
+    // saptak sung; a note whose swara the raga leaves out, said so.
+    const QList<PracticeTarget> bhupali = setNamed("Bhupali");
+    const QList<PracticeTarget> bhairav = setNamed("Bhairav");
+    QTest::newRow("Bhupali's Dha") << 884.56 << bhupali << "Dha +0.2 cents from 5/3";
+    QTest::newRow("Bhairav's low komal Re")
+        << 86.0 << bhairav << "Komal Re " + kMinus + "4.2 cents from 256/243";
+    QTest::newRow("mandra Dha") << 884.36 - 1200.0 + 0.3 << bhupali
+                                << "Mandra Dha +0.3 cents from 5/3";
+    QTest::newRow("tar Sa from below")
+        << 1195.0 << bhupali << "Tar Sa " + kMinus + "5.0 cents from 1/1";
+    QTest::newRow("octaves counted")
+        << 3600.0 + kFifth << bhupali << "Pa +0.0 cents from 3/2, 3 octaves up";
+    QTest::newRow("Ma in Bhupali") << 498.04 << bhupali << "Ma is varjit in Bhupali";
+    QTest::newRow("tivra Ma in Bhupali") << 590.2 << bhupali << "Ma is varjit in Bhupali";
+    QTest::newRow("mandra komal Ni in Bhupali") << -182.4 << bhupali << "Ni is varjit in Bhupali";
+    // Nearer Ga than Ma, as the twelve are measured: Ga, sharp.
+    QTest::newRow("sharp Ga, not yet Ma") << 430.0 << bhupali << "Ga +43.7 cents from 5/4";
+    // Komal Re is no swara of Bhupali, but its letter is: measured from Re.
+    QTest::newRow("komal Re in Bhupali")
+        << 111.73 << bhupali << "Re " + kMinus + "92.2 cents from 9/8";
+    QTest::newRow("a thaat leaves out no letter")
+        << 498.04 << setNamed("Kalyan thaat") << "Tivra Ma " + kMinus + "92.2 cents from 45/32";
+    QTest::newRow("the 22 shrutis") << 519.6 << setNamed("shrutis") << "Ma +0.0 cents from 27/20";
 }
 
 void TestWords::fromTargetGuides()
@@ -211,6 +249,9 @@ void TestWords::targetLine_data()
     QTest::newRow("no answer on display")
         << QList<PracticeTarget>{}
         << "No target: type an interval in the main window and press Enter";
+    QTest::newRow("a raga") << setNamed("Bhupali") << "Target: Bhupali, 5 swaras";
+    QTest::newRow("a thaat") << setNamed("Bhairav thaat") << "Target: Bhairav thaat, 7 swaras";
+    QTest::newRow("the 22 shrutis") << setNamed("shrutis") << "Target: All 22 shrutis";
 }
 
 void TestWords::targetLine()
@@ -218,6 +259,65 @@ void TestWords::targetLine()
     QFETCH(QList<PracticeTarget>, targets);
     QFETCH(QString, words);
     QCOMPARE(targetWords(targets), words);
+}
+
+// What the tables call varjit and what the Practice window says is varjit
+// agree, raga by raga and swara by swara, in every saptak.
+void TestWords::everyRagaSaysItsVarjitSwaras()
+{
+    for (const raga::Choice &choice : raga::allChoices()) {
+        const raga::Scale scale = raga::scaleOf(choice);
+        const QList<PracticeTarget> targets = practiceTargets(raga::swaraSet(scale, scale.usual));
+        QCOMPARE(targets.size(), qsizetype(scale.steps.size()) +
+                                     (choice.kind == raga::Choice::Kind::Shrutis ? 10 : 0));
+        for (const calc::Swara &swara : calc::kSwaras) {
+            const bool varjit = std::find(scale.varjit.begin(), scale.varjit.end(), swara.letter) !=
+                                scale.varjit.end();
+            for (const double octave : {-1200.0, 0.0, 1200.0}) {
+                const QString words =
+                    fromTargetWords(swara.cents() + octave, targets, SwaraMeasure::Just);
+                const QString said =
+                    QStringLiteral("%1 is varjit in %2")
+                        .arg(QString::fromUtf8(swara.letter.data(), qsizetype(swara.letter.size())),
+                             QString::fromStdString(scale.name));
+                QVERIFY2((words == said) == varjit,
+                         qPrintable(QStringLiteral("%1, %2 at %3: %4")
+                                        .arg(QString::fromStdString(scale.name),
+                                             QString::fromUtf8(swara.name.data(),
+                                                               qsizetype(swara.name.size())))
+                                        .arg(octave)
+                                        .arg(words)));
+            }
+        }
+    }
+}
+
+void TestWords::targetLinesOfTheTrace()
+{
+    const auto lines = [](const QList<PracticeTarget> &targets, double low, double high) {
+        QStringList out;
+        for (const PracticeTarget &line : targetLines(targets, low, high))
+            out.append(QStringLiteral("%1 %2").arg(line.name).arg(line.cents, 0, 'f', 0));
+        return out;
+    };
+    const QList<PracticeTarget> bhupali = setNamed("Bhupali");
+    // A set's swaras in every saptak shown, Sa' and Sa'' too.
+    QCOMPARE(lines(bhupali, -50.0, 1250.0),
+             QStringList({"1/1 0", "1/1 1200", "9/8 204", "5/4 386", "3/2 702", "5/3 884"}));
+    QCOMPARE(lines(bhupali, -1250.0, 250.0),
+             QStringList({"1/1 -1200", "1/1 0", "9/8 -996", "9/8 204", "5/4 -814", "3/2 -498",
+                          "5/3 -316"}));
+    QCOMPARE(lines(bhupali, 860.0, 910.0), QStringList({"5/3 884"}));
+    // Bhairav's komal Re and komal Dha on their lower shrutis first.
+    QCOMPARE(lines(setNamed("Bhairav"), -50.0, 1250.0),
+             QStringList({"256/243 90", "128/81 792", "1/1 0", "1/1 1200", "5/4 386", "4/3 498",
+                          "3/2 702", "15/8 1088"}));
+    QVERIFY(lines(bhupali, 0.0, std::numeric_limits<double>::infinity()).isEmpty());
+    QVERIFY(lines(bhupali, -1e300, -1e300).isEmpty());
+    // An interval once, where it lies, in view or not.
+    const QList<PracticeTarget> third = {{kThird, QStringLiteral("5/4")}};
+    QCOMPARE(lines(third, -50.0, 1250.0), QStringList({"5/4 386"}));
+    QCOMPARE(lines(third, 2350.0, 2450.0), QStringList({"5/4 386"}));
 }
 
 void TestWords::figuresOfOnePitch()
