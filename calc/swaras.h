@@ -19,7 +19,7 @@ struct Swara {
     // stroke.
     enum class Mark { Shuddha, Komal, Tivra };
 
-    int step; // semitones from Sa, 0 to 11
+    int step;                // semitones from Sa, 0 to 11
     std::string_view name;   // "Komal Re"
     std::string_view letter; // "Re": the syllable that notation writes
     Mark mark;

@@ -98,4 +98,3 @@ std::string ReadoutLines::lineFor(const recording::Shown &shown)
     const std::string time = fixed(shown.time, 2);
     return m_csv ? time + ',' + rest + '\n' : time + " s  " + rest + '\n';
 }
-

@@ -33,8 +33,8 @@ void LevelMeter::setLevel(double meanSquare)
         m_decibels < kFloor
             ? tr("nothing heard")
             : (m_decibels < kReadable ? tr("%1 dB, too quiet to read") : tr("%1 dB"))
-                  .arg(QString::number(std::lround(m_decibels)).replace(QLatin1Char('-'),
-                                                                        QChar(0x2212)));
+                  .arg(QString::number(std::lround(m_decibels))
+                           .replace(QLatin1Char('-'), QChar(0x2212)));
     if (accessibleDescription() != words)
         setAccessibleDescription(words);
     setToolTip(tr("How loud the microphone hears: %1").arg(words));

@@ -79,8 +79,7 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     m_meter->setObjectName(QStringLiteral("inputLevel"));
     m_microphoneBox = new MicrophoneBox(this);
     m_microphoneBox->setObjectName(QStringLiteral("microphone"));
-    connect(m_microphoneBox, &MicrophoneBox::chosenByHand, this,
-            &PracticeWindow::chooseMicrophone);
+    connect(m_microphoneBox, &MicrophoneBox::chosenByHand, this, &PracticeWindow::chooseMicrophone);
     m_adviceLabel = new QLabel(this);
     m_adviceLabel->setObjectName(QStringLiteral("listeningAdvice"));
     m_adviceLabel->setWordWrap(true);

@@ -83,11 +83,11 @@ void PulseInput::connectionReady()
     if (!m_subscribed) {
         m_subscribed = true;
         pa_context_set_subscribe_callback(m_connection.context(), &PulseInput::changed, this);
-        if (pa_operation *subscribing = pa_context_subscribe(
-                m_connection.context(),
-                static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SOURCE |
-                                                    PA_SUBSCRIPTION_MASK_SERVER),
-                nullptr, nullptr))
+        if (pa_operation *subscribing =
+                pa_context_subscribe(m_connection.context(),
+                                     static_cast<pa_subscription_mask_t>(
+                                         PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
+                                     nullptr, nullptr))
             pa_operation_unref(subscribing);
     }
     if (m_state == State::Waiting)
@@ -220,9 +220,9 @@ void PulseInput::startStream(const char *microphone)
     // microphone goes, the server would move the stream to its default,
     // which may be a monitor; the stream fails instead, and the next start
     // chooses again.
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-        PA_STREAM_DONT_MOVE);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
+                                       PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(m_stream, microphone, &buffer, flags) < 0) {
         fail(ListenFailure::NoMicrophone);
         endStream();

@@ -98,8 +98,7 @@ public:
             const Stamp stamp{m_stampIndex.load(std::memory_order_relaxed),
                               m_stampTime.load(std::memory_order_relaxed)};
             std::atomic_thread_fence(std::memory_order_acquire);
-            if ((before & 1U) == 0 &&
-                m_stampSequence.load(std::memory_order_relaxed) == before)
+            if ((before & 1U) == 0 && m_stampSequence.load(std::memory_order_relaxed) == before)
                 return stamp;
         }
     }

@@ -52,9 +52,8 @@ void PracticeLink::open()
         // The sound plugin is loaded now, if it was not yet: what the program
         // plays is taken out of what the window hears.
         const SoundFactory *factory = soundFactory();
-        window = new PracticeWindow(
-            [factory] { return factory ? factory->newInput() : nullptr; },
-            factory ? &factory->played() : nullptr);
+        window = new PracticeWindow([factory] { return factory ? factory->newInput() : nullptr; },
+                                    factory ? &factory->played() : nullptr);
         m_window = window;
         // Not the main window's child, so given its icon, for the title bar and
         // the task bar.

@@ -67,8 +67,9 @@ public:
         stop();
         ++m_microphone.starts;
         if (m_microphone.refuse) {
-            QTimer::singleShot(10, &m_context, [failed = callbacks.failed,
-                                                why = *m_microphone.refuse] { failed(why); });
+            QTimer::singleShot(
+                10, &m_context,
+                [failed = callbacks.failed, why = *m_microphone.refuse] { failed(why); });
             return;
         }
         m_microphone.failed = std::move(callbacks.failed);
