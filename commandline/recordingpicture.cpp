@@ -19,9 +19,11 @@
 
 namespace {
 
-// A second of the recording is this wide, as the Practice window shows ten
-// seconds at its usual size, until the trace would be wider than
-// kWidestPlot: a longer recording is drawn narrower, whole on one line.
+// A second of the recording is this wide (a new Practice window shows ten
+// seconds in 680 pixels), until the trace would be wider than kWidestPlot: a
+// longer recording is drawn narrower, whole on one line, so that a whole
+// session stays one picture that a teacher scrolls along, not a stack of
+// them.
 constexpr double kPixelsPerSecond = 100.0;
 constexpr double kNarrowestPlot = 600.0;
 constexpr double kWidestPlot = 4000.0;
