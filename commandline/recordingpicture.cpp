@@ -73,7 +73,7 @@ QDateTime recordedAt(const QString &path)
         QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(-\\d+)?$"));
     const QRegularExpressionMatch match = kSession.match(info.completeBaseName());
     if (match.hasMatch()) {
-        const QDateTime named =
+        QDateTime named =
             QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         if (named.isValid())
             return named;
