@@ -7,12 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("PictureExport", text); }
-
-} // namespace
-
 PictureExport PictureExport::write(TracePicture &picture, const QString &chosen, double scale)
 {
     PictureExport done;
@@ -24,19 +18,21 @@ PictureExport PictureExport::write(TracePicture &picture, const QString &chosen,
     done.svg = stem + QStringLiteral(".svg");
     const QString pngWhy = picture.write(done.png, scale);
     if (!pngWhy.isEmpty()) {
-        done.words = tr("The picture could not be saved: %1: %2")
-                         .arg(QDir::toNativeSeparators(done.png), pngWhy);
+        done.words =
+            QCoreApplication::translate("PictureExport", "The picture could not be saved: %1: %2")
+                .arg(QDir::toNativeSeparators(done.png), pngWhy);
         return done;
     }
     const QString svgWhy = picture.write(done.svg);
     if (!svgWhy.isEmpty()) {
-        done.words = tr("The picture was saved as %1, but not as SVG: %2: %3")
+        done.words = QCoreApplication::translate(
+                         "PictureExport", "The picture was saved as %1, but not as SVG: %2: %3")
                          .arg(QDir::toNativeSeparators(done.png),
                               QDir::toNativeSeparators(done.svg), svgWhy);
         return done;
     }
-    done.written = true;
-    done.words = tr("Picture saved as %1, and as SVG beside it (%2)")
+    done.words = QCoreApplication::translate("PictureExport",
+                                             "Picture saved as %1, and as SVG beside it (%2)")
                      .arg(QDir::toNativeSeparators(done.png), QFileInfo(done.svg).fileName());
     return done;
 }

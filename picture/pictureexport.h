@@ -12,7 +12,6 @@ class TracePicture;
 struct PictureExport {
     QString png; // the files' paths
     QString svg;
-    bool written = false; // both
     QString words;
 
     // The PNG at `scale` pixels for each of the picture's.
