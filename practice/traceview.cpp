@@ -79,6 +79,16 @@ private:
     QList<TraceView::Label> m_placed;
 };
 
+// "3:05" from the session's start.
+QString atWords(double seconds)
+{
+    const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0)));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A drag shorter than this many pixels is a click.
+constexpr double kClickSlop = 4.0;
+
 } // namespace
 
 TraceView::TraceView(TraceModel *model, QWidget *parent)
@@ -96,6 +106,23 @@ TraceView::TraceView(TraceModel *model, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     connect(model, &TraceModel::changed, this, qOverload<>(&QWidget::update));
+}
+
+void TraceView::setModel(TraceModel *model)
+{
+    if (model == m_model)
+        return;
+    disconnect(m_model, &TraceModel::changed, this, nullptr);
+    m_model = model;
+    connect(model, &TraceModel::changed, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+std::optional<double> TraceView::timeAt(QPointF point) const
+{
+    if (!m_plot.isValid() || point.x() < m_plot.left() || point.x() > m_plot.right())
+        return std::nullopt;
+    return m_model->end() - (m_plot.right() - point.x()) / m_plot.width() * TraceModel::kSeconds;
 }
 
 QSize TraceView::sizeHint() const
@@ -141,6 +168,7 @@ void TraceView::paintEvent(QPaintEvent * /*event*/)
     if (plot.width() < 10 || plot.height() < 10)
         return;
     m_plotWidth = plot.width();
+    m_plot = plot;
     const double low = m_model->low();
     const double high = m_model->high();
     const auto y = [&](double cents) {
@@ -247,9 +275,11 @@ void TraceView::paintEvent(QPaintEvent * /*event*/)
     }
     painter.setFont(font());
 
-    // How far back the view lies, when it does not follow the pitch.
-    if (!m_model->isFollowing()) {
-        const QString ago = agoWords(m_model->trace().latest() - end);
+    // How far back the view lies, when it does not follow the pitch; in a
+    // session played back, the time at its right edge.
+    if (!m_model->isFollowing() || m_model->position()) {
+        const QString ago =
+            m_model->position() ? atWords(end) : agoWords(m_model->trace().latest() - end);
         const double width = metrics.horizontalAdvance(ago);
         const QRectF label(plot.right() - gap - width, plot.top() + gap / 2, width, 2 * half);
         if (places.take(ago, label)) {
@@ -298,6 +328,14 @@ void TraceView::paintEvent(QPaintEvent * /*event*/)
     painter.drawLines(m_segments);
     painter.restore();
 
+    // Where a session plays, when the view lies elsewhere than at it.
+    if (const std::optional<double> position = m_model->position();
+        position && !m_model->isFollowing() && *position > end - TraceModel::kSeconds &&
+        *position < end) {
+        painter.setPen(QPen(colours.color(QPalette::Highlight), 2.0));
+        painter.drawLine(QPointF(x(*position), plot.top()), QPointF(x(*position), plot.bottom()));
+    }
+
     // The plot's frame, in the highlight colour while the keys go to it.
     painter.setPen(
         QPen(hasFocus() ? colours.color(QPalette::Highlight) : colours.color(QPalette::Mid),
@@ -336,6 +374,7 @@ void TraceView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_dragFrom = event->position().x();
+    m_dragged = 0.0;
     setCursor(Qt::ClosedHandCursor);
 }
 
@@ -348,14 +387,19 @@ void TraceView::mouseMoveEvent(QMouseEvent *event)
     // The session moves with the pointer, as a page does under a hand.
     const double moved = event->position().x() - *m_dragFrom;
     m_dragFrom = event->position().x();
+    m_dragged += std::fabs(moved);
     m_model->scroll(-moved / m_plotWidth * TraceModel::kSeconds);
 }
 
 void TraceView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && m_dragFrom) {
         m_dragFrom.reset();
         setCursor(Qt::OpenHandCursor);
+        if (m_dragged < kClickSlop) {
+            if (const std::optional<double> time = timeAt(event->position()))
+                emit clicked(*time);
+        }
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -16,14 +16,18 @@ class TraceModel;
 // and the pitch as a curve, broken where nothing pitched was heard. Labels
 // that would overlap give way, the lesser swaras first, so that none ever
 // covers another at any size. The mouse wheel zooms around the target, and
-// dragging scrolls back through the session. Colours come from the palette,
-// so it reads in a dark theme.
+// dragging scrolls back through the session. A kept session played back is
+// drawn up to the time it plays at, which the label at the top says, and a
+// click on it tells the time clicked at. Colours come from the palette, so
+// it reads in a dark theme.
 class TraceView : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TraceView(TraceModel *model, QWidget *parent = nullptr);
+    // Draws `model` from now on: a kept session's, or the live one's again.
+    void setModel(TraceModel *model);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +38,12 @@ public:
         QRectF rect;
     };
     const QList<Label> &labels() const { return m_labels; }
+    // The time at a point of the plot as last drawn; none beside it.
+    std::optional<double> timeAt(QPointF point) const;
+
+signals:
+    // A click on the plot, not a drag: the time clicked at.
+    void clicked(double time);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,6 +58,9 @@ private:
     QList<QLineF> m_segments; // the pitch's, kept to be drawn again without allocating
     // The plot's width as last drawn, which a drag measures against.
     double m_plotWidth = 1.0;
+    QRectF m_plot;
     std::optional<double> m_dragFrom;
+    // How far the pointer went while the button was down: a click, or a drag.
+    double m_dragged = 0.0;
     int m_wheelTurn = 0; // eighths of a degree not yet turned into steps
 };
