@@ -10,6 +10,11 @@
 //   on a worker thread) -> heard()
 //   -> the readout (pitch::Readout) -> HeardWords -> PracticeFigures,
 //   and the session (PitchTrace) -> TraceModel -> TraceView.
+// A kept session opened (Ctrl+O, SessionDialog) is looked back at in the
+// same place while listening pauses: SessionReview reads it into a trace
+// of its own, which the view draws instead, with its summary beside it
+// (SummaryTable), and plays it back; the figures show the reading at the
+// position played, and a click on the trace plays from there.
 // Its choices (how swaras are measured, the saptaks shown) and its size and
 // place are kept in the user's settings (PracticeSettings); nothing it hears
 // outlives the window's closing.
@@ -27,6 +32,9 @@
 #include <optional>
 
 class LevelMeter;
+class SessionDialog;
+class SessionReview;
+class SummaryTable;
 class MicrophoneBox;
 class PlayedSound;
 class PracticeFigures;
@@ -62,6 +70,9 @@ public:
     void tellSound(const QString &words);
 
     bool isListening() const;
+    // A kept session open in place of listening; the review holds it.
+    bool isLookingBack() const;
+    const SessionReview &review() const { return *m_review; }
     bool isPaused() const { return m_paused; }
     void setPaused(bool paused);
 
@@ -93,6 +104,15 @@ private:
     void playTarget();
     void playSa();
     void traceMoved();
+    // The trace's model shown: a kept session's, or the live one.
+    TraceModel *shownModel() const;
+    void openSessionDialog();
+    void openSession();
+    void backToListening();
+    void closeSession();
+    void sessionMoved(double position);
+    void showSessionReading();
+    void seekBy(double seconds);
     QAction *addMenuEntry(const QString &text, const QKeySequence &key,
                           void (PracticeWindow::*slot)());
     void addChoices();
@@ -112,6 +132,7 @@ private:
     QTimer m_hold;
 
     double m_sa = 261.63;
+    QString m_saName;
     QList<PracticeTarget> m_targets;
     bool m_paused = false;
     State m_state = State::Paused;
@@ -143,4 +164,17 @@ private:
     QAction *m_zoomIn = nullptr;
     QAction *m_zoomOut = nullptr;
     QAction *m_now = nullptr;
+
+    SessionReview *m_review;
+    SessionDialog *m_dialog = nullptr;
+    QWidget *m_listeningBar;
+    QWidget *m_sessionBar;
+    QLabel *m_sessionLabel;
+    QLabel *m_positionLabel;
+    QPushButton *m_playButton;
+    QPushButton *m_backButton;
+    QLabel *m_sessionNotice;
+    SummaryTable *m_summary;
+    QList<QAction *> m_sessionActions;
+    float m_sessionSa = 0.0f; // Sa named in the figures
 };
