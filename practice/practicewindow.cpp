@@ -12,6 +12,7 @@
 #include "review/summarytable.h"
 #include "sa/pitch.h"
 #include "settings/usersettings.h"
+#include "sound/streamoutput.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -390,6 +391,11 @@ void PracticeWindow::setTargets(const QList<PracticeTarget> &targets)
         showPitch(*m_shown);
     else
         showNothing();
+}
+
+void PracticeWindow::setSessionOutput(std::unique_ptr<StreamOutput> output)
+{
+    m_review->playback()->setOutput(std::move(output));
 }
 
 void PracticeWindow::addControls(QWidget *controls) { m_controls->addWidget(controls); }

@@ -29,10 +29,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class LevelMeter;
 class SessionDialog;
+class StreamOutput;
 class SessionReview;
 class SummaryTable;
 class MicrophoneBox;
@@ -64,6 +66,9 @@ public:
     // What the musician aims at: the interval on display in the main window,
     // or the swaras of a raga, a thaat or the 22 shrutis; or nothing.
     void setTargets(const QList<PracticeTarget> &targets);
+    // Plays kept sessions back through `output` from now on instead of the
+    // sound plugin's (for tests).
+    void setSessionOutput(std::unique_ptr<StreamOutput> output);
     // Places other controls (the drone's) at the foot of the window.
     void addControls(QWidget *controls);
     // Why a reference tone asked for did not sound, or nothing.

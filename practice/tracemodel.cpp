@@ -154,9 +154,13 @@ double TraceModel::zoomCentre() const
 
 double TraceModel::end() const
 {
-    if (!m_end)
-        return m_position.value_or(m_trace.latest());
-    return *m_end;
+    if (m_end)
+        return *m_end;
+    // A session played back shows its first ten seconds until the
+    // position reaches the right edge; from there the edge follows it.
+    if (m_position)
+        return std::max(*m_position, m_trace.earliest() + kSeconds);
+    return m_trace.latest();
 }
 
 void TraceModel::setPosition(std::optional<double> time)

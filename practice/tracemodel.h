@@ -73,8 +73,8 @@ public:
     void traceChanged();
 
     // A kept session played back: the time it plays at, which the trace
-    // follows as it follows the latest reading of a session heard live;
-    // none for a live one.
+    // follows as it follows the latest reading of a session heard live
+    // (once past its first ten seconds); none for a live one.
     std::optional<double> position() const { return m_position; }
     void setPosition(std::optional<double> time);
 

@@ -328,10 +328,9 @@ void TraceView::paintEvent(QPaintEvent * /*event*/)
     painter.drawLines(m_segments);
     painter.restore();
 
-    // Where a session plays, when the view lies elsewhere than at it.
+    // Where a session plays, when the right edge lies elsewhere.
     if (const std::optional<double> position = m_model->position();
-        position && !m_model->isFollowing() && *position > end - TraceModel::kSeconds &&
-        *position < end) {
+        position && *position >= end - TraceModel::kSeconds && *position < end) {
         painter.setPen(QPen(colours.color(QPalette::Highlight), 2.0));
         painter.drawLine(QPointF(x(*position), plot.top()), QPointF(x(*position), plot.bottom()));
     }
