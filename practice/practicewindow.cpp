@@ -7,6 +7,7 @@
 #include "practice/practicesettings.h"
 #include "practice/tracemodel.h"
 #include "practice/traceview.h"
+#include "session/sessionfolder.h"
 #include "settings/usersettings.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -31,6 +33,33 @@ const QString kMicrophoneKey = QStringLiteral("Practice/microphone");
 // Left and Right go this far back and on through the session: a fifth of
 // what the trace shows.
 constexpr double kScrollStep = TraceModel::kSeconds / 5.0;
+// How long "Kept: …" stands after a session ends.
+constexpr int kKeptShownMs = 8000;
+
+// A tint of `tint` over the window's own background, so that the text keeps
+// its contrast in a light theme and a dark one.
+QPalette tinted(QPalette colours, const QColor &tint)
+{
+    QColor background = colours.color(QPalette::Window);
+    const float mix = background.lightness() < 128 ? 0.45f : 0.25f;
+    background = QColor::fromRgbF(background.redF() * (1 - mix) + tint.redF() * mix,
+                                  background.greenF() * (1 - mix) + tint.greenF() * mix,
+                                  background.blueF() * (1 - mix) + tint.blueF() * mix);
+    colours.setColor(QPalette::Window, background);
+    return colours;
+}
+
+// Recording is told apart from listening (tinted red) by a red of its own,
+// solid, with white text: 7:1 whatever the theme around it.
+QPalette recordingColours(QPalette colours)
+{
+    const QColor red(176, 0, 0);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        colours.setColor(role, red);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        colours.setColor(role, Qt::white);
+    return colours;
+}
 
 QString failureWords(ListenFailure failure)
 {
@@ -59,6 +88,8 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
                                QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_listener(std::move(makeInput), played)
+    , m_recorder(
+          [this](std::shared_ptr<session::HeardCopy> copy) { m_listener.copyTo(std::move(copy)); })
     , m_model(new TraceModel(m_trace, this))
 {
     setObjectName(QStringLiteral("practiceWindow"));
@@ -87,6 +118,19 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     m_pauseButton = new QPushButton(this);
     m_pauseButton->setObjectName(QStringLiteral("pauseButton"));
     connect(m_pauseButton, &QPushButton::clicked, this, [this] { setPaused(!m_paused); });
+    m_recordButton = new QPushButton(tr("Record"), this);
+    m_recordButton->setObjectName(QStringLiteral("recordButton"));
+    m_recordButton->setCheckable(true);
+    m_recordButton->setToolTip(
+        tr("Keeps the sound and the readings from now on, until pressed again (Ctrl+R)"));
+    connect(m_recordButton, &QPushButton::clicked, this, &PracticeWindow::setRecording);
+    m_recordingLabel = new QLabel(this);
+    m_recordingLabel->setObjectName(QStringLiteral("recordingState"));
+    m_recordingLabel->setWordWrap(true);
+    m_recordingLabel->setTextFormat(Qt::RichText);
+    m_recordingLabel->setAutoFillBackground(true);
+    m_recordingLabel->setMargin(fontMetrics().height() / 3);
+    m_recordingLabel->hide();
 
     m_figures = new PracticeFigures(this);
     m_traceView = new TraceView(m_model, this);
@@ -103,11 +147,13 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     top->addWidget(m_stateLabel, 1);
     top->addWidget(m_meter);
     top->addWidget(m_microphoneBox);
+    top->addWidget(m_recordButton);
     top->addWidget(m_pauseButton);
     m_choices = new QHBoxLayout;
     m_controls = new QHBoxLayout;
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(m_recordingLabel);
     layout->addWidget(m_adviceLabel);
     layout->addWidget(m_figures);
     layout->addWidget(m_traceView, 1);
@@ -129,6 +175,16 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     }
     m_microphoneBox->choose(m_microphone);
     m_listener.setMicrophone(m_microphone);
+    connect(&m_recorder, &session::SessionRecorder::recorded, this, [this](double seconds) {
+        showRecording(session::recordingWords(seconds), RecordingShown::Recording);
+    });
+    connect(&m_recorder, &session::SessionRecorder::kept, this, [this](const QString &stem) {
+        showRecording(tr("Kept: %1").arg(stem), RecordingShown::Kept);
+    });
+    connect(&m_recorder, &session::SessionRecorder::failed, this,
+            [this](const QString &words) { showRecording(words, RecordingShown::Failed); });
+    m_keptShown.setSingleShot(true);
+    connect(&m_keptShown, &QTimer::timeout, m_recordingLabel, &QWidget::hide);
     m_hold.setSingleShot(true);
     connect(&m_hold, &QTimer::timeout, this, &PracticeWindow::showNothing);
     m_clock.start();
@@ -218,7 +274,10 @@ void PracticeWindow::addChoices()
                                  &PracticeWindow::playTarget);
     QAction *sa =
         addMenuEntry(tr("Play Sa"), QKeySequence(tr("Ctrl+Shift+P")), &PracticeWindow::playSa);
-    for (QAction *action : {play, sa}) {
+    m_recordAction = addMenuEntry(tr("Record"), QKeySequence(tr("Ctrl+R")), nullptr);
+    m_recordAction->setCheckable(true);
+    connect(m_recordAction, &QAction::triggered, this, &PracticeWindow::setRecording);
+    for (QAction *action : {play, sa, m_recordAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -251,7 +310,11 @@ QAction *PracticeWindow::addMenuEntry(const QString &text, const QKeySequence &k
     return action;
 }
 
-PracticeWindow::~PracticeWindow() { m_listener.stop(); }
+PracticeWindow::~PracticeWindow()
+{
+    m_recorder.stopNow();
+    m_listener.stop();
+}
 
 void PracticeWindow::setSa(double frequency, const QString &name)
 {
@@ -318,6 +381,7 @@ void PracticeWindow::setPaused(bool paused)
 {
     m_paused = paused;
     if (paused || !isVisible()) {
+        m_recorder.stopNow();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -328,6 +392,50 @@ void PracticeWindow::setPaused(bool paused)
         setState(State::Starting);
         m_listener.start();
     }
+}
+
+void PracticeWindow::setRecording(bool on)
+{
+    if (on && !m_recorder.isRecording()) {
+        // What is recorded is what is heard: a paused window listens again.
+        if (m_paused)
+            setPaused(false);
+        if (m_listener.isOn())
+            m_recorder.start(session::sessionFolder());
+    } else if (!on) {
+        m_recorder.stop();
+    }
+    const bool recording = m_recorder.isRecording();
+    const QSignalBlocker buttonQuiet(m_recordButton);
+    const QSignalBlocker actionQuiet(m_recordAction);
+    m_recordButton->setChecked(recording);
+    m_recordAction->setChecked(recording);
+    m_recordButton->setPalette(recording ? recordingColours(palette()) : palette());
+}
+
+void PracticeWindow::showRecording(const QString &words, RecordingShown shown)
+{
+    m_keptShown.stop();
+    QString text = words.toHtmlEscaped();
+    switch (shown) {
+    case RecordingShown::Recording:
+        m_recordingLabel->setPalette(recordingColours(palette()));
+        text = QStringLiteral("<b>\u25cf %1</b>").arg(text);
+        break;
+    case RecordingShown::Kept:
+        m_recordingLabel->setPalette(palette());
+        m_keptShown.start(kKeptShownMs);
+        break;
+    case RecordingShown::Failed:
+        m_recordingLabel->setPalette(tinted(palette(), QColor(220, 150, 30)));
+        break;
+    }
+    m_recordingLabel->setText(text);
+    m_recordingLabel->setAccessibleName(words);
+    m_recordingLabel->show();
+    m_recordButton->setAccessibleDescription(words);
+    if (shown != RecordingShown::Recording)
+        setRecording(m_recorder.isRecording());
 }
 
 void PracticeWindow::setState(State state, const QString &words)
@@ -358,18 +466,7 @@ void PracticeWindow::setState(State state, const QString &words)
         title = tr("Veltrane Practice: paused");
         break;
     }
-    QPalette colours = palette();
-    if (tint.isValid()) {
-        // A tint of the state's colour over the window's own background, so
-        // that the text keeps its contrast in a light theme and a dark one.
-        QColor background = colours.color(QPalette::Window);
-        const float mix = background.lightness() < 128 ? 0.45f : 0.25f;
-        background = QColor::fromRgbF(background.redF() * (1 - mix) + tint.redF() * mix,
-                                      background.greenF() * (1 - mix) + tint.greenF() * mix,
-                                      background.blueF() * (1 - mix) + tint.blueF() * mix);
-        colours.setColor(QPalette::Window, background);
-    }
-    m_stateLabel->setPalette(colours);
+    m_stateLabel->setPalette(tint.isValid() ? tinted(palette(), tint) : palette());
     // Listening is marked as recording is on every device: a red dot.
     m_stateLabel->setText(
         state == State::Listening
@@ -483,6 +580,7 @@ void PracticeWindow::heard(const QList<pitch::Reading> &readings)
         const double at = now - (latest - reading.time);
         m_trace.add(at, reading.pitched ? reading.frequency : 0.0);
         m_readout.add(reading);
+        m_recorder.heard(reading, m_readout.note(), m_sa, m_model->measure(), m_targets);
     }
     m_shown = m_readout.note();
     if (m_shown) {
@@ -541,6 +639,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
     // Minimised, the window is still open: it listens on. Closed or hidden,
     // it lets the microphone go.
     if (!isMinimized()) {
+        m_recorder.stopNow();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -549,6 +648,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
 
 void PracticeWindow::closeEvent(QCloseEvent *event)
 {
+    m_recorder.stopNow();
     m_listener.stop();
     keepPlace();
     // The session ends with the window.

@@ -20,7 +20,7 @@ bool AppendedFile::failed(int number)
 bool AppendedFile::create(const std::string &path)
 {
     close();
-    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (m_fd < 0)
         return failed(errno);
     m_size = 0;
