@@ -35,6 +35,7 @@ bool FlacWriter::fail(const FileError &error)
         m_error = error;
     m_failed = true;
     m_pending.clear();
+    m_pieceEnds.clear();
     return false;
 }
 
@@ -59,7 +60,11 @@ bool FlacWriter::create(const std::string &path, int rate)
     // A sample beyond full scale is clipped, not wrapped round to the
     // other side.
     sf_command(m_sound, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    return !m_failed;
+    // The stream's header goes on the file at once: a disk that has no room
+    // even for it is told before anything is recorded, and a file that
+    // holds no sound yet still reads as an empty stream.
+    sf_command(m_sound, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+    return putPending() && !m_failed;
 }
 
 bool FlacWriter::write(std::span<const float> samples)
@@ -123,11 +128,16 @@ bool FlacWriter::close()
 
 bool FlacWriter::putPending()
 {
-    if (m_pending.empty())
-        return true;
-    if (!m_file.append(m_pending))
-        return fail(m_file.error());
+    // A piece at a time, as the encoder wrote them (each a frame): where
+    // the disk fills, the frames that fitted stay.
+    std::size_t start = 0;
+    for (const std::size_t end : m_pieceEnds) {
+        if (!m_file.append(std::string_view(m_pending).substr(start, end - start)))
+            return fail(m_file.error());
+        start = end;
+    }
     m_pending.clear();
+    m_pieceEnds.clear();
     return true;
 }
 
@@ -178,6 +188,7 @@ std::int64_t FlacWriter::writeBytes(const void *bytes, std::int64_t count, void 
     }
     if (writer.m_at == writer.m_file.size() + writer.m_pending.size()) {
         writer.m_pending.append(piece);
+        writer.m_pieceEnds.push_back(writer.m_pending.size());
     } else {
         // Back over what is written: the header, as the stream ends.
         if (!writer.putPending())

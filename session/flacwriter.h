@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 using SNDFILE = struct sf_private_tag;
 
@@ -63,8 +64,9 @@ private:
 
     AppendedFile m_file;
     SNDFILE *m_sound = nullptr;
-    std::string m_pending;  // encoded, not yet on the file
-    std::uint64_t m_at = 0; // where libsndfile reads and writes next
+    std::string m_pending;                // encoded, not yet on the file
+    std::vector<std::size_t> m_pieceEnds; // where each piece written to it ends
+    std::uint64_t m_at = 0;               // where libsndfile reads and writes next
     bool m_failed = false;
     std::uint64_t m_samples = 0;
     std::uint64_t m_onFile = 0;
