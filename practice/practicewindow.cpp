@@ -11,6 +11,7 @@
 #include "review/sessiondialog.h"
 #include "review/summarytable.h"
 #include "sa/pitch.h"
+#include "session/sessionfolder.h"
 #include "settings/usersettings.h"
 #include "sound/streamoutput.h"
 
@@ -22,7 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -40,14 +41,6 @@ constexpr double kScrollStep = TraceModel::kSeconds / 5.0;
 // Ctrl+Left and Ctrl+Right play a kept session from this far back or on.
 constexpr double kSeekStep = 5.0;
 
-// Where kept sessions are: the user's data folder, as the Record switch
-// keeps them.
-QString keptSessionsFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/veltrane/sessions");
-}
-
 // "0:42", "1:02:03".
 QString clockWords(double seconds)
 {
@@ -58,6 +51,34 @@ QString clockWords(double seconds)
             .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
             .arg(whole % 60, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+// How long "Kept: …" stands after a session ends.
+constexpr int kKeptShownMs = 8000;
+
+// A tint of `tint` over the window's own background, so that the text keeps
+// its contrast in a light theme and a dark one.
+QPalette tinted(QPalette colours, const QColor &tint)
+{
+    QColor background = colours.color(QPalette::Window);
+    const float mix = background.lightness() < 128 ? 0.45f : 0.25f;
+    background = QColor::fromRgbF(background.redF() * (1 - mix) + tint.redF() * mix,
+                                  background.greenF() * (1 - mix) + tint.greenF() * mix,
+                                  background.blueF() * (1 - mix) + tint.blueF() * mix);
+    colours.setColor(QPalette::Window, background);
+    return colours;
+}
+
+// Recording is told apart from listening (tinted red) by a red of its own,
+// solid, with white text: 7:1 whatever the theme around it.
+QPalette recordingColours(QPalette colours)
+{
+    const QColor red(176, 0, 0);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        colours.setColor(role, red);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        colours.setColor(role, Qt::white);
+    return colours;
 }
 
 QString failureWords(ListenFailure failure)
@@ -87,6 +108,8 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
                                QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_listener(std::move(makeInput), played)
+    , m_recorder(
+          [this](std::shared_ptr<session::HeardCopy> copy) { m_listener.copyTo(std::move(copy)); })
     , m_model(new TraceModel(m_trace, this))
     , m_review(new SessionReview(this))
 {
@@ -116,6 +139,19 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     m_pauseButton = new QPushButton(this);
     m_pauseButton->setObjectName(QStringLiteral("pauseButton"));
     connect(m_pauseButton, &QPushButton::clicked, this, [this] { setPaused(!m_paused); });
+    m_recordButton = new QPushButton(tr("Record"), this);
+    m_recordButton->setObjectName(QStringLiteral("recordButton"));
+    m_recordButton->setCheckable(true);
+    m_recordButton->setToolTip(
+        tr("Keeps the sound and the readings from now on, until pressed again (Ctrl+R)"));
+    connect(m_recordButton, &QPushButton::clicked, this, &PracticeWindow::setRecording);
+    m_recordingLabel = new QLabel(this);
+    m_recordingLabel->setObjectName(QStringLiteral("recordingState"));
+    m_recordingLabel->setWordWrap(true);
+    m_recordingLabel->setTextFormat(Qt::RichText);
+    m_recordingLabel->setAutoFillBackground(true);
+    m_recordingLabel->setMargin(fontMetrics().height() / 3);
+    m_recordingLabel->hide();
 
     m_figures = new PracticeFigures(this);
     m_traceView = new TraceView(m_model, this);
@@ -177,6 +213,7 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     top->addWidget(m_stateLabel, 1);
     top->addWidget(m_meter);
     top->addWidget(m_microphoneBox);
+    top->addWidget(m_recordButton);
     top->addWidget(m_pauseButton);
     m_choices = new QHBoxLayout;
     m_controls = new QHBoxLayout;
@@ -185,6 +222,7 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     traceRow->addWidget(m_summary, 2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_listeningBar);
+    layout->addWidget(m_recordingLabel);
     layout->addWidget(m_sessionBar);
     layout->addWidget(m_sessionNotice);
     layout->addWidget(m_adviceLabel);
@@ -208,6 +246,16 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     }
     m_microphoneBox->choose(m_microphone);
     m_listener.setMicrophone(m_microphone);
+    connect(&m_recorder, &session::SessionRecorder::recorded, this, [this](double seconds) {
+        showRecording(session::recordingWords(seconds), RecordingShown::Recording);
+    });
+    connect(&m_recorder, &session::SessionRecorder::kept, this, [this](const QString &stem) {
+        showRecording(tr("Kept: %1").arg(stem), RecordingShown::Kept);
+    });
+    connect(&m_recorder, &session::SessionRecorder::failed, this,
+            [this](const QString &words) { showRecording(words, RecordingShown::Failed); });
+    m_keptShown.setSingleShot(true);
+    connect(&m_keptShown, &QTimer::timeout, m_recordingLabel, &QWidget::hide);
     m_hold.setSingleShot(true);
     connect(&m_hold, &QTimer::timeout, this, &PracticeWindow::showNothing);
     m_clock.start();
@@ -321,7 +369,10 @@ void PracticeWindow::addChoices()
                                  &PracticeWindow::playTarget);
     QAction *sa =
         addMenuEntry(tr("Play Sa"), QKeySequence(tr("Ctrl+Shift+P")), &PracticeWindow::playSa);
-    for (QAction *action : {play, sa}) {
+    m_recordAction = addMenuEntry(tr("Record"), QKeySequence(tr("Ctrl+R")), nullptr);
+    m_recordAction->setCheckable(true);
+    connect(m_recordAction, &QAction::triggered, this, &PracticeWindow::setRecording);
+    for (QAction *action : {play, sa, m_recordAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -357,6 +408,7 @@ QAction *PracticeWindow::addMenuEntry(const QString &text, const QKeySequence &k
 
 PracticeWindow::~PracticeWindow()
 {
+    m_recorder.stopNow();
     m_listener.stop();
     // The view lets the session's trace go before the review does.
     m_traceView->setModel(m_model);
@@ -448,7 +500,7 @@ void PracticeWindow::openSessionDialog()
         m_dialog->activateWindow();
         return;
     }
-    m_dialog = new SessionDialog(keptSessionsFolder(), this);
+    m_dialog = new SessionDialog(session::sessionFolder(), this);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &QDialog::accepted, this, &PracticeWindow::openSession);
     m_dialog->open();
@@ -460,6 +512,8 @@ void PracticeWindow::openSession()
     if (!saved)
         return;
     const bool was = isLookingBack();
+    // Looking back ends a recording: what was kept is what may be opened.
+    m_recorder.stop();
     if (const std::optional<QString> why = m_review->open(*saved)) {
         m_sessionNotice->setText(
             tr("The session of %1 could not be opened: %2.").arg(saved->startedWords(), *why));
@@ -577,6 +631,7 @@ void PracticeWindow::setPaused(bool paused)
 {
     m_paused = paused;
     if (paused || !isVisible() || isLookingBack()) {
+        m_recorder.stopNow();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -587,6 +642,50 @@ void PracticeWindow::setPaused(bool paused)
         setState(State::Starting);
         m_listener.start();
     }
+}
+
+void PracticeWindow::setRecording(bool on)
+{
+    if (on && !m_recorder.isRecording() && !isLookingBack()) {
+        // What is recorded is what is heard: a paused window listens again.
+        if (m_paused)
+            setPaused(false);
+        if (m_listener.isOn())
+            m_recorder.start(session::sessionFolder());
+    } else if (!on) {
+        m_recorder.stop();
+    }
+    const bool recording = m_recorder.isRecording();
+    const QSignalBlocker buttonQuiet(m_recordButton);
+    const QSignalBlocker actionQuiet(m_recordAction);
+    m_recordButton->setChecked(recording);
+    m_recordAction->setChecked(recording);
+    m_recordButton->setPalette(recording ? recordingColours(palette()) : palette());
+}
+
+void PracticeWindow::showRecording(const QString &words, RecordingShown shown)
+{
+    m_keptShown.stop();
+    QString text = words.toHtmlEscaped();
+    switch (shown) {
+    case RecordingShown::Recording:
+        m_recordingLabel->setPalette(recordingColours(palette()));
+        text = QStringLiteral("<b>\u25cf %1</b>").arg(text);
+        break;
+    case RecordingShown::Kept:
+        m_recordingLabel->setPalette(palette());
+        m_keptShown.start(kKeptShownMs);
+        break;
+    case RecordingShown::Failed:
+        m_recordingLabel->setPalette(tinted(palette(), QColor(220, 150, 30)));
+        break;
+    }
+    m_recordingLabel->setText(text);
+    m_recordingLabel->setAccessibleName(words);
+    m_recordingLabel->show();
+    m_recordButton->setAccessibleDescription(words);
+    if (shown != RecordingShown::Recording)
+        setRecording(m_recorder.isRecording());
 }
 
 void PracticeWindow::setState(State state, const QString &words)
@@ -617,18 +716,7 @@ void PracticeWindow::setState(State state, const QString &words)
         title = tr("Veltrane Practice: paused");
         break;
     }
-    QPalette colours = palette();
-    if (tint.isValid()) {
-        // A tint of the state's colour over the window's own background, so
-        // that the text keeps its contrast in a light theme and a dark one.
-        QColor background = colours.color(QPalette::Window);
-        const float mix = background.lightness() < 128 ? 0.45f : 0.25f;
-        background = QColor::fromRgbF(background.redF() * (1 - mix) + tint.redF() * mix,
-                                      background.greenF() * (1 - mix) + tint.greenF() * mix,
-                                      background.blueF() * (1 - mix) + tint.blueF() * mix);
-        colours.setColor(QPalette::Window, background);
-    }
-    m_stateLabel->setPalette(colours);
+    m_stateLabel->setPalette(tint.isValid() ? tinted(palette(), tint) : palette());
     // Listening is marked as recording is on every device: a red dot.
     m_stateLabel->setText(
         state == State::Listening
@@ -742,6 +830,7 @@ void PracticeWindow::heard(const QList<pitch::Reading> &readings)
         const double at = now - (latest - reading.time);
         m_trace.add(at, reading.pitched ? reading.frequency : 0.0);
         m_readout.add(reading);
+        m_recorder.heard(reading, m_readout.note(), m_sa, m_model->measure(), m_targets);
     }
     m_shown = m_readout.note();
     if (m_shown) {
@@ -800,6 +889,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
     // Minimised, the window is still open: it listens on. Closed or hidden,
     // it lets the microphone go.
     if (!isMinimized()) {
+        m_recorder.stopNow();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -808,6 +898,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
 
 void PracticeWindow::closeEvent(QCloseEvent *event)
 {
+    m_recorder.stopNow();
     m_listener.stop();
     keepPlace();
     // A session looked back at is closed with the window, which listens

@@ -17,12 +17,14 @@
 // position played, and a click on the trace plays from there.
 // Its choices (how swaras are measured, the saptaks shown) and its size and
 // place are kept in the user's settings (PracticeSettings); nothing it hears
-// outlives the window's closing.
+// outlives the window's closing, unless Record (Ctrl+R) is on: then the
+// sound and the readings are kept as a session (session::SessionRecorder).
 
 #include "pitch/readout.h"
 #include "practice/listeningadvice.h"
 #include "practice/pitchlistener.h"
 #include "practice/pitchtrace.h"
+#include "session/sessionrecorder.h"
 #include "words/heardwords.h"
 
 #include <QElapsedTimer>
@@ -80,6 +82,10 @@ public:
     const SessionReview &review() const { return *m_review; }
     bool isPaused() const { return m_paused; }
     void setPaused(bool paused);
+    // Record: keeps the sound and the readings from now on, in the
+    // sessions' folder, until switched off, paused or closed.
+    bool isRecording() const { return m_recorder.isRecording(); }
+    void setRecording(bool on);
 
 signals:
     // Ctrl+P: the target, to be played from Sa as the main window plays an
@@ -96,6 +102,7 @@ protected:
 
 private:
     enum class State { Paused, Starting, Listening, Failed };
+    enum class RecordingShown { Recording, Kept, Failed };
 
     void heard(const QList<pitch::Reading> &readings);
     void levelHeard(InputLevel level);
@@ -124,8 +131,11 @@ private:
     void restorePlace();
     void keepPlace();
     void tellNotice(const QString &notice);
+    void showRecording(const QString &words, RecordingShown shown);
 
     PitchListener m_listener;
+    session::SessionRecorder m_recorder;
+    QTimer m_keptShown; // how long "Kept" stands
     PitchTrace m_trace;
     TraceModel *m_model;
     QElapsedTimer m_clock;
@@ -154,6 +164,9 @@ private:
     QLabel *m_stateLabel;
     LevelMeter *m_meter;
     QPushButton *m_pauseButton;
+    QPushButton *m_recordButton;
+    QLabel *m_recordingLabel;
+    QAction *m_recordAction = nullptr;
     MicrophoneBox *m_microphoneBox;
     QLabel *m_adviceLabel;
     PracticeFigures *m_figures;

@@ -20,7 +20,7 @@ build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev libsndfile1-dev
 test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
     gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber python3-numpy
-    praat aubio-tools fluidsynth fluid-soundfont-gm)
+    praat aubio-tools fluidsynth fluid-soundfont-gm flac sox)
 # What only the benchmarks measure against: a tuner, read from its window.
 bench_packages=(lingot tesseract-ocr)
 jobs=$(nproc 2> /dev/null || echo 2)

@@ -3,7 +3,10 @@
 // line cut short by a killed program, damaged lines left out and counted,
 // and files that are no session told in words; never a figure that is no
 // number.
+#include "raga/names.h"
+#include "raga/scale.h"
 #include "session/sessionfile.h"
+#include "session/sessionrow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -171,6 +174,59 @@ TEST(SessionFile, TargetsComeBackWhereTheirOffsetsPutThem)
                                     [](const PracticeTarget &t) { return t.set.isEmpty(); });
     EXPECT_EQ(third->name, QStringLiteral("5/4"));
     EXPECT_NEAR(third->cents, 386.31, 0.01);
+}
+
+TEST(SessionFile, ReadsBackWhatTheRecorderWrites)
+{
+    // Bhupali practised at C#3: Dha sung a little sharp in the tar saptak,
+    // a breath, then Ma, which Bhupali leaves out.
+    const double sa = 138.5913;
+    const raga::Scale bhupali = raga::scaleOf(*raga::findChoice("bhupali"));
+    const QList<PracticeTarget> targets = practiceTargets(raga::swaraSet(bhupali, bhupali.usual));
+    std::string text = session::csvHeader();
+    std::vector<session::SessionRow> rows;
+    for (int i = 0; i < 30; ++i) {
+        const double time = i / 100.0;
+        const double frequency = i < 10   ? sa * 2.0 * 5.0 / 3.0 * 1.002
+                                 : i < 20 ? 0.0
+                                          : sa * 4.0 / 3.0;
+        pitch::Reading reading;
+        reading.time = time;
+        reading.pitched = frequency > 0.0;
+        reading.frequency = frequency;
+        reading.steady = frequency;
+        const std::optional<double> shown =
+            frequency > 0.0 ? std::optional<double>(frequency) : std::nullopt;
+        rows.push_back(session::sessionRow(time, reading, shown, sa, SwaraMeasure::Just, targets));
+        text += session::csvLine(rows.back());
+    }
+    const session::SessionFile file = readText(text);
+    ASSERT_TRUE(file.isRead()) << file.error().toStdString();
+    ASSERT_EQ(file.readings().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const session::SessionRow &row = rows[i];
+        const session::SessionReading &reading = file.readings()[i];
+        EXPECT_NEAR(reading.time, row.time, 5e-4);
+        EXPECT_NEAR(reading.heard, row.heard.value_or(0.0), 1e-3);
+        EXPECT_NEAR(reading.shown, row.shown.value_or(0.0), 1e-3);
+        EXPECT_NEAR(reading.sa, row.sa, 1e-3);
+        EXPECT_EQ(file.name(reading.swara).toStdString(), row.swara);
+        EXPECT_EQ(file.name(reading.offsetFrom).toStdString(), row.offsetFrom);
+        EXPECT_EQ(file.name(reading.target).toStdString(), row.target);
+        if (row.offset) {
+            EXPECT_NEAR(reading.offset, *row.offset, 0.006);
+        }
+        if (row.fromTarget) {
+            EXPECT_NEAR(reading.fromTarget, *row.fromTarget, 0.006);
+        }
+    }
+    // The window's words said again from the file: Dha of Bhupali, at 5/3.
+    const QList<PracticeTarget> back = file.targets();
+    ASSERT_FALSE(back.isEmpty());
+    const session::SessionReading &dha = file.readings().front();
+    EXPECT_EQ(fromTargetWords(dha.cents, back, SwaraMeasure::Just),
+              fromTargetWords(1200.0 * std::log2(double{dha.shown} / sa), targets, SwaraMeasure::Just));
 }
 
 TEST(SessionFile, AFileThatCannotBeOpenedIsTold)
