@@ -66,7 +66,7 @@ QByteArray sessionText(int minutes)
                                       {203.9, "Re", "9/8", "\"Bhupali: Re, 9/8\""}};
     QByteArray text = "time_s,heard_hz,shown_hz,cents,swara,offset_cents,offset_from,target,"
                       "from_target_cents,sa_hz\n";
-    text.reserve(minutes * 6000 * 80);
+    text.reserve(qsizetype{minutes} * 6000 * 80);
     char line[256];
     for (int i = 0; i < minutes * 6000; ++i) {
         const double time = i / 100.0;
@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
         const auto tracing = std::chrono::steady_clock::now();
         PitchTrace trace(session.readings().size());
         for (const session::SessionReading &reading : session.readings())
-            trace.add(reading.time, reading.heard);
+            trace.add(reading.time, static_cast<double>(reading.heard));
         traces.push_back(wallMs(tracing));
         openings.push_back(wallMs(start));
         processor.push_back(threadMs() - processorStart);
@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
     const session::SessionFile session = session::SessionFile::read(path);
     PitchTrace trace(session.readings().size());
     for (const session::SessionReading &reading : session.readings())
-        trace.add(reading.time, reading.heard);
+        trace.add(reading.time, static_cast<double>(reading.heard));
     TraceModel model(trace);
     model.setSa(kSa);
     model.setRange(SaptakRange::All);
@@ -189,6 +189,9 @@ int main(int argc, char *argv[])
         while (model.isZoomed())
             model.zoomOut();
     }
+    const auto late = std::count_if(drawings.begin(), drawings.end(),
+                                    [](double ms) { return ms > 1000.0 / 60.0; });
+    const double first = drawings.front();
     std::sort(drawings.begin(), drawings.end());
     std::printf("Drawing the trace of it at %dx%d, played back and scrolled (%zu drawings):\n",
                 size.width(), size.height(), drawings.size());
@@ -196,5 +199,7 @@ int main(int argc, char *argv[])
                 "ms at worst (a frame at 60 Hz: 16.7 ms)\n",
                 drawings[drawings.size() / 2], drawings[drawings.size() * 95 / 100],
                 drawings.back());
+    std::printf("  %td over a frame's 16.7 ms; the first, with the fonts to load, %.2f ms\n", late,
+                first);
     return 0;
 }

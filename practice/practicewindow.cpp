@@ -602,14 +602,16 @@ void PracticeWindow::showSessionReading()
     }
     if (reading->sa != m_sessionSa) {
         m_sessionSa = reading->sa;
-        m_figures->setSa(QString::fromStdString(sa::describe(reading->sa, sa::kDefaultReference)));
+        m_figures->setSa(QString::fromStdString(
+            sa::describe(static_cast<double>(reading->sa), sa::kDefaultReference)));
     }
     if (!(reading->shown > 0.0f)) {
         m_figures->showNothing();
         return;
     }
     const HeardWords words =
-        HeardWords::of(reading->shown, reading->sa, m_model->measure(), m_review->targets());
+        HeardWords::of(static_cast<double>(reading->shown), static_cast<double>(reading->sa),
+                       m_model->measure(), m_review->targets());
     if (words.cents.isEmpty()) {
         m_figures->showNothing();
         return;

@@ -24,11 +24,11 @@ std::optional<QString> SessionReview::open(const session::SavedSession &saved)
     m_targets = m_file.targets();
     m_trace = std::make_unique<PitchTrace>(m_file.readings().size());
     for (const session::SessionReading &reading : m_file.readings())
-        m_trace->add(reading.time, reading.heard);
+        m_trace->add(reading.time, static_cast<double>(reading.heard));
     m_model = std::make_unique<TraceModel>(*m_trace);
     m_model->setTargets(m_targets);
     if (!m_file.readings().empty())
-        m_model->setSa(m_file.readings().front().sa);
+        m_model->setSa(static_cast<double>(m_file.readings().front().sa));
     m_model->setPosition(0.0);
     m_playback.load(saved.recording, m_file.seconds());
     return std::nullopt;
@@ -56,6 +56,6 @@ void SessionReview::moved(double position)
         return;
     // Sa as it was at that moment: it may have changed during the session.
     if (const session::SessionReading *now = m_file.readingAt(position))
-        m_model->setSa(now->sa);
+        m_model->setSa(static_cast<double>(now->sa));
     m_model->setPosition(position);
 }

@@ -65,14 +65,14 @@ SessionSummary::SessionSummary(const SessionFile &session)
             continue;
         const bool targeted =
             reading.target != 0 && std::fabs(reading.fromTarget) <= static_cast<float>(kOwnTarget);
-        const double offset = targeted ? reading.fromTarget : reading.offset;
+        const double offset = static_cast<double>(targeted ? reading.fromTarget : reading.offset);
         const double lasts =
             i + 1 < readings.size()
                 ? std::clamp(readings[i + 1].time - reading.time, 0.0, kLongestReading)
                 : kReadingStep;
         Sung &swara = sung[{reading.swara, targeted ? reading.target : reading.offsetFrom}];
         swara.offsets.push_back(offset);
-        swara.cents.push_back(reading.cents);
+        swara.cents.push_back(static_cast<double>(reading.cents));
         swara.seconds += lasts;
         if (std::fabs(offset) <= kNear)
             swara.near += lasts;

@@ -70,8 +70,9 @@ TEST_P(SessionFileRead, ReadsWhatIsThereAndTellsTheRest)
     EXPECT_EQ(file.notice().isEmpty(), c.damaged == 0 && !c.cutShort);
     for (const session::SessionReading &reading : file.readings()) {
         for (const double figure :
-             {reading.time, double{reading.heard}, double{reading.shown}, double{reading.cents},
-              double{reading.offset}, double{reading.fromTarget}, double{reading.sa}})
+             {reading.time, static_cast<double>(reading.heard), static_cast<double>(reading.shown),
+              static_cast<double>(reading.cents), static_cast<double>(reading.offset),
+              static_cast<double>(reading.fromTarget), static_cast<double>(reading.sa)})
             EXPECT_TRUE(std::isfinite(figure));
         EXPECT_GT(reading.sa, 0.0f);
     }
@@ -147,7 +148,7 @@ TEST(SessionFile, ReadsEveryFieldQuotedOrNot)
     EXPECT_EQ(file.name(file.readings()[2].target), QStringLiteral("5/4"));
     EXPECT_DOUBLE_EQ(file.seconds(), 12.36);
 
-    EXPECT_EQ(file.readingAt(0.0), &file.readings()[0]);
+    EXPECT_EQ(file.readingAt(0.0), file.readings().data());
     EXPECT_EQ(file.readingAt(12.355), &file.readings()[1]);
     EXPECT_EQ(file.readingAt(99.0), &file.readings()[2]);
 }
@@ -225,8 +226,9 @@ TEST(SessionFile, ReadsBackWhatTheRecorderWrites)
     const QList<PracticeTarget> back = file.targets();
     ASSERT_FALSE(back.isEmpty());
     const session::SessionReading &dha = file.readings().front();
-    EXPECT_EQ(fromTargetWords(dha.cents, back, SwaraMeasure::Just),
-              fromTargetWords(1200.0 * std::log2(double{dha.shown} / sa), targets, SwaraMeasure::Just));
+    EXPECT_EQ(fromTargetWords(static_cast<double>(dha.cents), back, SwaraMeasure::Just),
+              fromTargetWords(1200.0 * std::log2(static_cast<double>(dha.shown) / sa), targets,
+                              SwaraMeasure::Just));
 }
 
 TEST(SessionFile, AFileThatCannotBeOpenedIsTold)
