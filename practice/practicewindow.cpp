@@ -495,28 +495,29 @@ bool PracticeWindow::isLookingBack() const { return m_review->isOpen(); }
 
 void PracticeWindow::openSessionDialog()
 {
-    if (m_dialog) {
-        m_dialog->raise();
-        m_dialog->activateWindow();
-        return;
-    }
-    m_dialog = new SessionDialog(session::sessionFolder(), this);
-    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_dialog, &QDialog::accepted, this, &PracticeWindow::openSession);
-    m_dialog->open();
+    // Window-modal: the window takes no keys while it is open.
+    auto *dialog = new SessionDialog(session::sessionFolder(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (const std::optional<session::SavedSession> saved = dialog->chosen())
+            openSession(*saved);
+    });
+    dialog->open();
 }
 
-void PracticeWindow::openSession()
+void PracticeWindow::openSession(const session::SavedSession &saved)
 {
-    const std::optional<session::SavedSession> saved = m_dialog->chosen();
-    if (!saved)
-        return;
     const bool was = isLookingBack();
     // Looking back ends a recording: what was kept is what may be opened.
     m_recorder.stop();
-    if (const std::optional<QString> why = m_review->open(*saved)) {
+    // The view lets the session open before go first.
+    m_traceView->setModel(m_model);
+    m_sessionNotice->hide();
+    if (const std::optional<QString> why = m_review->open(saved)) {
+        if (was)
+            m_traceView->setModel(m_review->model());
         m_sessionNotice->setText(
-            tr("The session of %1 could not be opened: %2.").arg(saved->startedWords(), *why));
+            tr("The session of %1 could not be opened: %2.").arg(saved.startedWords(), *why));
         m_sessionNotice->show();
         return;
     }
@@ -534,11 +535,16 @@ void PracticeWindow::openSession()
     m_traceView->setModel(model);
     m_summary->showSummary(m_review->summary());
     m_sessionLabel->setText(tr("Session of %1 (%2, Sa %3)")
-                                .arg(saved->startedWords(), saved->lengthWords(),
-                                     saved->sa.isEmpty() ? tr("unknown") : saved->sa));
+                                .arg(saved.startedWords(), saved.lengthWords(),
+                                     saved.sa.isEmpty() ? tr("unknown") : saved.sa));
     m_sessionLabel->setAccessibleName(m_sessionLabel->text());
-    m_sessionNotice->setText(m_review->file().notice());
-    m_sessionNotice->setVisible(!m_sessionNotice->text().isEmpty());
+    // What the file tells, before what its recording told as it was loaded.
+    QStringList notices{m_review->file().notice()};
+    if (!m_sessionNotice->isHidden())
+        notices.append(m_sessionNotice->text());
+    notices.removeAll(QString());
+    m_sessionNotice->setText(notices.join(QLatin1Char(' ')));
+    m_sessionNotice->setVisible(!notices.isEmpty());
     m_figures->setTarget(targetWords(m_review->targets()));
     m_sessionSa = 0.0f;
     m_playButton->setText(tr("&Play"));
@@ -548,7 +554,7 @@ void PracticeWindow::openSession()
     m_summary->show();
     for (QAction *action : m_sessionActions)
         action->setEnabled(true);
-    setWindowTitle(tr("Veltrane Practice: session of %1").arg(saved->startedWords()));
+    setWindowTitle(tr("Veltrane Practice: session of %1").arg(saved.startedWords()));
     sessionMoved(0.0);
     traceMoved();
     m_traceView->setFocus();

@@ -35,7 +35,9 @@
 #include <optional>
 
 class LevelMeter;
-class SessionDialog;
+namespace session {
+struct SavedSession;
+}
 class StreamOutput;
 class SessionReview;
 class SummaryTable;
@@ -119,7 +121,7 @@ private:
     // The trace's model shown: a kept session's, or the live one.
     TraceModel *shownModel() const;
     void openSessionDialog();
-    void openSession();
+    void openSession(const session::SavedSession &saved);
     void backToListening();
     void closeSession();
     void sessionMoved(double position);
@@ -184,7 +186,6 @@ private:
     QAction *m_now = nullptr;
 
     SessionReview *m_review;
-    SessionDialog *m_dialog = nullptr;
     QWidget *m_listeningBar;
     QWidget *m_sessionBar;
     QLabel *m_sessionLabel;

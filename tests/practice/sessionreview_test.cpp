@@ -201,11 +201,19 @@ std::unique_ptr<PracticeWindow> TestSessionReview::makeWindow()
 
 SessionDialog *TestSessionReview::openDialog(PracticeWindow &window)
 {
+    // A shortcut is the active window's: the dialog before may have left
+    // none active, where no window manager hands it back.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     SessionDialog *dialog = nullptr;
     const bool shown = QTest::qWaitFor([&] {
-        dialog = window.findChild<SessionDialog *>();
-        return dialog != nullptr && dialog->isVisible();
+        for (SessionDialog *open : window.findChildren<SessionDialog *>()) {
+            if (open->isVisible())
+                dialog = open;
+        }
+        return dialog != nullptr;
     });
     return shown ? dialog : nullptr;
 }
@@ -278,6 +286,19 @@ void TestSessionReview::openedSessionIsShownPlayedAndSought()
     QTest::mouseClick(view, Qt::LeftButton, {}, at);
     QTRY_VERIFY(m_speaker.starts > starts);
     QVERIFY(std::fabs(window->review().reading()->time - *time) < 0.1);
+
+    // Another session opened in its place, the first let go.
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QTRY_VERIFY(m_speaker.source == nullptr);
+    dialog = openDialog(*window);
+    QVERIFY2(dialog, "Ctrl+O showed no dialog the second time");
+    list = dialog->findChild<QTreeWidget *>(QStringLiteral("sessions"));
+    list->setCurrentItem(list->topLevelItem(1));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(window->review().saved().stem, QStringLiteral("2026-12-14_18-00-00"));
+    QCOMPARE(window->review().model()->trace().size(), std::size_t{kReadings});
+    QVERIFY(window->findChild<QLabel *>(QStringLiteral("sessionNotice"))->isVisible());
+    QVERIFY(labelText(window.get(), "sessionNotice").contains(QStringLiteral("No recording")));
 
     // Back to listening: the session closed, the microphone heard again.
     window->findChild<QPushButton *>(QStringLiteral("backToListening"))->click();
