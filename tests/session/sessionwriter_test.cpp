@@ -8,6 +8,7 @@
 // for the small disk.
 #include "session/sessionrow.h"
 #include "session/sessionwriter.h"
+#include "tests/session/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,9 @@
 #include <sndfile.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <random>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -164,35 +163,6 @@ struct FaultCase {
 
 class SessionWriterFault : public testing::TestWithParam<FaultCase>
 {
-};
-
-// Where no small disk was made for the test, a limit on the size of a file
-// fills it as soon: the system then says the file is too large.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        // Told by EFBIG, not by a signal that ends the test.
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    FileSizeLimit(FileSizeLimit &&) = delete;
-    FileSizeLimit &operator=(FileSizeLimit &&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = SIG_DFL;
 };
 
 TEST_P(SessionWriterFault, EndsTheSessionAndTellsOnce)
