@@ -89,7 +89,7 @@ void BM_keep(benchmark::State &state)
     std::vector<float> taken(kRate / 4);
     for (auto _ : state) {
         state.PauseTiming();
-        session::HeardCopy copy(5 * kRate);
+        session::HeardCopy copy(std::size_t{5} * kRate);
         session::FlacWriter flac;
         session::AppendedFile csv;
         flac.create(scratch.file("keep.flac"), kRate);

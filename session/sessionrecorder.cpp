@@ -16,7 +16,7 @@ namespace {
 
 // Sound the writer may be behind by before sound is lost: it takes what
 // came four times a second, so this is only for a disk that stalls.
-constexpr std::size_t kCopySamples = 5 * SessionRecorder::kRate;
+constexpr std::size_t kCopySamples = std::size_t{5} * SessionRecorder::kRate;
 // After stop(), how long the readings of the last sound copied may take to
 // come: the listener hands them over 25 times a second.
 constexpr int kEndingMs = 500;

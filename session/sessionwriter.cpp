@@ -18,7 +18,7 @@ namespace {
 constexpr auto kPass = std::chrono::milliseconds(250);
 // Rows waiting for the writer: about 30 seconds of them, as much as the
 // sound's ring holds and more.
-constexpr std::size_t kRowBytes = 256 * 1024;
+constexpr std::size_t kRowBytes = std::size_t{256} * 1024;
 
 WriteFault faultOf(const FileError &error, const std::string &path)
 {

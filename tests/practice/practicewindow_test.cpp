@@ -707,7 +707,7 @@ void TestPracticeWindow::recordingKeepsTheSoundAndTheReadings()
              qPrintable(QString::number(rows.size())));
     QStringList firsts = rows.first().split(QLatin1Char(','));
     QVERIFY2(firsts.at(0).toDouble() < 0.05, qPrintable(rows.first()));
-    const QString shown = rows.at(50);
+    const QString &shown = rows.at(50);
     QVERIFY2(shown.contains(QStringLiteral(",Pa,")) &&
                  shown.contains(QStringLiteral(",3/2,3/2,")) &&
                  shown.endsWith(QStringLiteral(",138.5913")),
@@ -795,7 +795,7 @@ void TestPracticeWindow::aFolderThatCannotBeMadeIsTold()
 // files.
 void TestPracticeWindow::aFullDiskIsTold()
 {
-    constexpr qint64 kRoom = 24 * 1024;
+    constexpr qint64 kRoom = qint64{24} * 1024;
     const QByteArray small = qgetenv("SESSION_SMALL_DISK");
     const DataFolder data;
     std::unique_ptr<FileSizeLimit> limit;
@@ -836,7 +836,7 @@ void TestPracticeWindow::aFullDiskIsTold()
     recording::SoundFile sound(flac.toStdString());
     QVERIFY2(sound.isOpen(),
              qPrintable(flac + QStringLiteral(": ") + QString::fromStdString(sound.error())));
-    std::vector<float> samples(48000 * 4);
+    std::vector<float> samples(std::size_t{48000} * 4);
     samples.resize(sound.read(samples));
     QVERIFY2(sound.error().empty(), sound.error().c_str());
     QVERIFY(!samples.empty());

@@ -204,7 +204,7 @@ TEST_P(SessionWriterFault, EndsTheSessionAndTellsOnce)
     }
     // Sound that does not fit on a small disk: five seconds of noise, with
     // its rows.
-    const std::vector<float> samples = signal(5 * kRate, true);
+    const std::vector<float> samples = signal(std::size_t{5} * kRate, true);
     std::thread worker([&] { copyIn(*copy, samples); });
     for (int i = 0; i < 500 && told.count() == 0; ++i) {
         writer.addRow(rowAt(i));
@@ -251,10 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
                   true, kRate, 0},
         FaultCase{"MissingFolder", "absent", session::WriteFault::Kind::Unwritable, true, kRate, 0},
         FaultCase{"DiskFills", "SESSION_SMALL_DISK", session::WriteFault::Kind::DiskFull, false,
-                  5 * kRate, 0},
+                  std::size_t{5} * kRate, 0},
         FaultCase{"SoundLost", "made", session::WriteFault::Kind::FellBehind, false, 1024, 0},
-        FaultCase{"RowsLost", "made", session::WriteFault::Kind::FellBehind, false, 5 * kRate,
-                  300 * 1024}),
+        FaultCase{"RowsLost", "made", session::WriteFault::Kind::FellBehind, false,
+                  std::size_t{5} * kRate, std::size_t{300} * 1024}),
     [](const testing::TestParamInfo<FaultCase> &fault) { return std::string(fault.param.name); });
 
 } // namespace
