@@ -381,7 +381,7 @@ void PracticeWindow::setPaused(bool paused)
 {
     m_paused = paused;
     if (paused || !isVisible()) {
-        m_recorder.stopNow();
+        endRecording();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -411,6 +411,13 @@ void PracticeWindow::setRecording(bool on)
     m_recordButton->setChecked(recording);
     m_recordAction->setChecked(recording);
     m_recordButton->setPalette(recording ? recordingColours(palette()) : palette());
+}
+
+void PracticeWindow::endRecording()
+{
+    // The listener stops with it: no readings are to come.
+    m_recorder.stopNow();
+    setRecording(false);
 }
 
 void PracticeWindow::showRecording(const QString &words, RecordingShown shown)
@@ -639,7 +646,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
     // Minimised, the window is still open: it listens on. Closed or hidden,
     // it lets the microphone go.
     if (!isMinimized()) {
-        m_recorder.stopNow();
+        endRecording();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -648,7 +655,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
 
 void PracticeWindow::closeEvent(QCloseEvent *event)
 {
-    m_recorder.stopNow();
+    endRecording();
     m_listener.stop();
     keepPlace();
     // The session ends with the window.

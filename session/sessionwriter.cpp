@@ -98,11 +98,16 @@ bool SessionWriter::addRow(std::string_view line)
 
 void SessionWriter::finish()
 {
-    if (!m_thread.joinable())
+    endSoon();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SessionWriter::endSoon()
+{
+    if (!m_thread.joinable() || m_finishing.exchange(true))
         return;
-    m_finishing.store(true);
     m_wake.release();
-    m_thread.join();
 }
 
 void SessionWriter::work()
@@ -121,6 +126,7 @@ void SessionWriter::work()
         m_files->flac.close();
     }
     m_files->csv.close();
+    m_ended.store(true);
 }
 
 bool SessionWriter::pass()
