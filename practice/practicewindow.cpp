@@ -508,8 +508,9 @@ void PracticeWindow::openSessionDialog()
 void PracticeWindow::openSession(const session::SavedSession &saved)
 {
     const bool was = isLookingBack();
-    // Looking back ends a recording: what was kept is what may be opened.
-    m_recorder.stop();
+    // Looking back ends a recording, as pausing does: what was kept is what
+    // may be opened.
+    endRecording();
     // The view lets the session open before go first.
     m_traceView->setModel(m_model);
     m_sessionNotice->hide();
@@ -639,7 +640,7 @@ void PracticeWindow::setPaused(bool paused)
 {
     m_paused = paused;
     if (paused || !isVisible() || isLookingBack()) {
-        m_recorder.stopNow();
+        endRecording();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -669,6 +670,13 @@ void PracticeWindow::setRecording(bool on)
     m_recordButton->setChecked(recording);
     m_recordAction->setChecked(recording);
     m_recordButton->setPalette(recording ? recordingColours(palette()) : palette());
+}
+
+void PracticeWindow::endRecording()
+{
+    // The listener stops with it: no readings are to come.
+    m_recorder.stopNow();
+    setRecording(false);
 }
 
 void PracticeWindow::showRecording(const QString &words, RecordingShown shown)
@@ -897,7 +905,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
     // Minimised, the window is still open: it listens on. Closed or hidden,
     // it lets the microphone go.
     if (!isMinimized()) {
-        m_recorder.stopNow();
+        endRecording();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -906,7 +914,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
 
 void PracticeWindow::closeEvent(QCloseEvent *event)
 {
-    m_recorder.stopNow();
+    endRecording();
     m_listener.stop();
     keepPlace();
     // A session looked back at is closed with the window, which listens

@@ -133,6 +133,7 @@ private:
     void restorePlace();
     void keepPlace();
     void tellNotice(const QString &notice);
+    void endRecording();
     void showRecording(const QString &words, RecordingShown shown);
 
     PitchListener m_listener;

@@ -105,6 +105,7 @@ bench)
     case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
     case "${2:-all}" in practice | all) build/bench/trace_bench 30 ;; esac
     case "${2:-all}" in practice | all) build/bench/echo_bench ;; esac
+    case "${2:-all}" in practice | all) build/bench/record_bench ;; esac
     case "${2:-all}" in practice | all) bash bench/practice_listening.sh 10 ;; esac
     if [ "${2:-}" = drone ]; then
         build/bench/synth_bench --benchmark_filter=tanpura

@@ -70,7 +70,7 @@ bool AppendedFile::writeAt(std::uint64_t offset, std::string_view bytes)
     return true;
 }
 
-std::size_t AppendedFile::readAt(std::uint64_t offset, char *out, std::size_t count)
+std::size_t AppendedFile::readAt(std::uint64_t offset, char *out, std::size_t count) const
 {
     if (m_fd < 0)
         return 0;

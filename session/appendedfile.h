@@ -37,7 +37,7 @@ public:
     // Writes over `bytes.size()` bytes from `offset`, within what is written.
     bool writeAt(std::uint64_t offset, std::string_view bytes);
     // Reads up to `count` bytes from `offset` into `out`: how many.
-    std::size_t readAt(std::uint64_t offset, char *out, std::size_t count);
+    std::size_t readAt(std::uint64_t offset, char *out, std::size_t count) const;
     // Lets the file go; false where the system says that what was written
     // did not all reach it.
     bool close();

@@ -15,7 +15,7 @@ namespace {
 // The encoder holds back the samples of a frame it has not finished: a
 // block (4096 samples, libFLAC's at libsndfile's compression) and one more.
 // Twice that is sure to be encoded.
-constexpr std::uint64_t kHeldBack = 2 * 4096;
+constexpr std::uint64_t kHeldBack = std::uint64_t{2} * 4096;
 // Where the stream's header (STREAMINFO, after "fLaC" and its block's own
 // header) keeps the count of samples: 36 bits from the lower half of the
 // 22nd byte of the file.

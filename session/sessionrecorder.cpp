@@ -16,13 +16,15 @@ namespace {
 
 // Sound the writer may be behind by before sound is lost: it takes what
 // came four times a second, so this is only for a disk that stalls.
-constexpr std::size_t kCopySamples = 5 * SessionRecorder::kRate;
+constexpr std::size_t kCopySamples = std::size_t{5} * SessionRecorder::kRate;
 // After stop(), how long the readings of the last sound copied may take to
 // come: the listener hands them over 25 times a second.
 constexpr int kEndingMs = 500;
 // The last reading comes within this much of the end of the sound copied:
 // the tracker reads a hundred times a second.
 constexpr double kLastReading = 0.02;
+// How often a session's files are looked at while they close.
+constexpr int kClosingWatchMs = 20;
 
 } // namespace
 
@@ -50,9 +52,19 @@ SessionRecorder::SessionRecorder(Tap tap, QObject *parent)
     m_ending.setSingleShot(true);
     m_ending.setInterval(kEndingMs);
     connect(&m_ending, &QTimer::timeout, this, &SessionRecorder::finish);
+    m_closingWatch.setInterval(kClosingWatchMs);
+    connect(&m_closingWatch, &QTimer::timeout, this, &SessionRecorder::watchClosing);
 }
 
-SessionRecorder::~SessionRecorder() { stopNow(); }
+SessionRecorder::~SessionRecorder()
+{
+    // Nothing is told any more: the files are closed before the program
+    // goes on.
+    if (m_recording && m_tap)
+        m_tap(nullptr);
+    m_writer.reset();
+    m_closing.reset();
+}
 
 bool SessionRecorder::start(const QString &folder)
 {
@@ -120,15 +132,32 @@ void SessionRecorder::finish()
     m_ending.stop();
     if (!m_writer)
         return;
-    m_writer->finish();
-    const std::optional<WriteFault> fault = m_writer->fault();
-    m_writer.reset();
+    // One session closes at a time: one that is still closing (a disk that
+    // stalls) is waited for before the next.
+    if (m_closing) {
+        m_closing->finish();
+        watchClosing();
+    }
+    m_closing = std::move(m_writer);
+    m_closingStem = m_stem;
     m_copy.reset();
     ++m_generation;
+    m_closing->endSoon();
+    m_closingWatch.start();
+}
+
+void SessionRecorder::watchClosing()
+{
+    if (!m_closing || !m_closing->hasEnded())
+        return;
+    m_closingWatch.stop();
+    m_closing->finish(); // its thread has ended: joined at once
+    const std::optional<WriteFault> fault = m_closing->fault();
+    m_closing.reset();
     if (fault)
         emit failed(faultWords(*fault));
     else
-        emit kept(m_stem);
+        emit kept(m_closingStem);
 }
 
 void SessionRecorder::heard(const pitch::Reading &reading, std::optional<double> shown, double sa,

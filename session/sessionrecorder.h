@@ -10,8 +10,10 @@
 // the copy back from the listener and lets the readings of the last sound
 // copied come (half a second at most) before the writer closes the files,
 // so that the readings cover the sound; stopNow(), for a listener already
-// stopped, closes them at once. A fault of the writer's ends the session
-// and is told (failed()), and nothing else is touched.
+// stopped, closes them at once. Either way the writer closes them on its
+// own thread, and kept() tells when it has: this thread never waits for the
+// disk but to make a session's files. A fault of the writer's ends the
+// session and is told (failed()), and nothing else is touched.
 
 #include "pitch/tracker.h"
 #include "session/heardcopy.h"
@@ -75,6 +77,8 @@ signals:
 
 private:
     void finish();
+    // Every few hundredths of a second while a session's files close.
+    void watchClosing();
     void writeFailed(unsigned generation, const WriteFault &fault);
     QString faultWords(const WriteFault &fault) const;
 
@@ -87,6 +91,10 @@ private:
     int m_wholeSeconds = -1;   // told last by recorded()
     unsigned m_generation = 0; // of the session, so that an old one's fault is not told
     QTimer m_ending;           // the readings' deadline after stop()
+    // The session whose files are being closed, and its name.
+    std::unique_ptr<SessionWriter> m_closing;
+    QString m_closingStem;
+    QTimer m_closingWatch;
 };
 
 } // namespace session

@@ -18,7 +18,7 @@ namespace {
 constexpr auto kPass = std::chrono::milliseconds(250);
 // Rows waiting for the writer: about 30 seconds of them, as much as the
 // sound's ring holds and more.
-constexpr std::size_t kRowBytes = 256 * 1024;
+constexpr std::size_t kRowBytes = std::size_t{256} * 1024;
 
 WriteFault faultOf(const FileError &error, const std::string &path)
 {
@@ -98,11 +98,16 @@ bool SessionWriter::addRow(std::string_view line)
 
 void SessionWriter::finish()
 {
-    if (!m_thread.joinable())
+    endSoon();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SessionWriter::endSoon()
+{
+    if (!m_thread.joinable() || m_finishing.exchange(true))
         return;
-    m_finishing.store(true);
     m_wake.release();
-    m_thread.join();
 }
 
 void SessionWriter::work()
@@ -121,6 +126,7 @@ void SessionWriter::work()
         m_files->flac.close();
     }
     m_files->csv.close();
+    m_ended.store(true);
 }
 
 bool SessionWriter::pass()

@@ -59,8 +59,13 @@ public:
     // One thread's (the Qt thread's): a whole line of CSV. False where it
     // did not fit: the writer then ends the session as fallen behind.
     bool addRow(std::string_view line);
-    // Writes all that came and closes both files. None is written after.
+    // Writes all that came and closes both files, and waits until it has.
+    // None is written after.
     void finish();
+    // The same without waiting: hasEnded() says when it has; finish() then
+    // returns at once.
+    void endSoon();
+    bool hasEnded() const { return m_ended.load(); }
 
     // The fault that ended the session, once finish() has returned.
     const std::optional<WriteFault> &fault() const { return m_fault; }
@@ -83,6 +88,7 @@ private:
     std::unique_ptr<Files> m_files;
     std::thread m_thread;
     std::atomic<bool> m_finishing{false};
+    std::atomic<bool> m_ended{false};
     std::binary_semaphore m_wake{0};
     std::atomic<std::uint64_t> m_samplesKept{0};
     std::optional<WriteFault> m_fault; // the writer's until it has finished

@@ -13,6 +13,7 @@
 #include "session/sessionfolder.h"
 #include "sound/samplering.h"
 #include "sound/soundinput.h"
+#include "tests/session/filesizelimit.h"
 #include "tests/window/configfolder.h"
 
 #include <QAction>
@@ -26,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/statvfs.h>
 
 #include <atomic>
 #include <chrono>
@@ -168,6 +171,7 @@ private slots:
     void recordingEnds_data();
     void recordingEnds();
     void aFolderThatCannotBeMadeIsTold();
+    void aFullDiskIsTold();
 
 private:
     std::unique_ptr<PracticeWindow> makeWindow();
@@ -703,7 +707,7 @@ void TestPracticeWindow::recordingKeepsTheSoundAndTheReadings()
              qPrintable(QString::number(rows.size())));
     QStringList firsts = rows.first().split(QLatin1Char(','));
     QVERIFY2(firsts.at(0).toDouble() < 0.05, qPrintable(rows.first()));
-    const QString shown = rows.at(50);
+    const QString &shown = rows.at(50);
     QVERIFY2(shown.contains(QStringLiteral(",Pa,")) &&
                  shown.contains(QStringLiteral(",3/2,3/2,")) &&
                  shown.endsWith(QStringLiteral(",138.5913")),
@@ -783,6 +787,59 @@ void TestPracticeWindow::aFolderThatCannotBeMadeIsTold()
     QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
     QTest::qWait(200);
     QCOMPARE(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"));
+}
+
+// A disk that fills while recording: told at once, the sound so far kept
+// readable, and listening goes on. On the small disk small_disks.sh makes
+// (SESSION_SMALL_DISK), filled but for 24 KiB; else a limit on the size of
+// files.
+void TestPracticeWindow::aFullDiskIsTold()
+{
+    constexpr qint64 kRoom = qint64{24} * 1024;
+    const QByteArray small = qgetenv("SESSION_SMALL_DISK");
+    const DataFolder data;
+    std::unique_ptr<FileSizeLimit> limit;
+    if (small.isEmpty()) {
+        limit = std::make_unique<FileSizeLimit>(kRoom);
+    } else {
+        qputenv("XDG_DATA_HOME", small);
+        struct statvfs disk {
+        };
+        QVERIFY(statvfs(small.constData(), &disk) == 0);
+        QFile filler(QString::fromLocal8Bit(small) + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        QVERIFY(filler.write(QByteArray(
+                    static_cast<qsizetype>(disk.f_bavail * disk.f_frsize) - kRoom, 'x')) > 0);
+        filler.close();
+    }
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    window->setRecording(true);
+    QVERIFY(window->isRecording());
+    const auto *state = window->findChild<QLabel *>(QStringLiteral("recordingState"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        state->accessibleName().startsWith(QStringLiteral("Not recording: the disk is full (")),
+        10000);
+    QVERIFY(!window->isRecording());
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("recordButton"))->isChecked());
+    QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
+    QTest::qWait(200);
+    QCOMPARE(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"));
+    limit.reset();
+    // What fitted is kept, and reads to its end.
+    const QString told = state->accessibleName();
+    // Whichever of the two files filled the disk.
+    const QString path = told.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    const QString flac = path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".flac");
+    recording::SoundFile sound(flac.toStdString());
+    QVERIFY2(sound.isOpen(),
+             qPrintable(flac + QStringLiteral(": ") + QString::fromStdString(sound.error())));
+    std::vector<float> samples(std::size_t{48000} * 4);
+    samples.resize(sound.read(samples));
+    QVERIFY2(sound.error().empty(), sound.error().c_str());
+    QVERIFY(!samples.empty());
 }
 
 QTEST_MAIN(TestPracticeWindow)

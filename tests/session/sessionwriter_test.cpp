@@ -8,6 +8,7 @@
 // for the small disk.
 #include "session/sessionrow.h"
 #include "session/sessionwriter.h"
+#include "tests/session/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,9 @@
 #include <sndfile.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <random>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -166,35 +165,6 @@ class SessionWriterFault : public testing::TestWithParam<FaultCase>
 {
 };
 
-// Where no small disk was made for the test, a limit on the size of a file
-// fills it as soon: the system then says the file is too large.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        // Told by EFBIG, not by a signal that ends the test.
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    FileSizeLimit(FileSizeLimit &&) = delete;
-    FileSizeLimit &operator=(FileSizeLimit &&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = SIG_DFL;
-};
-
 TEST_P(SessionWriterFault, EndsTheSessionAndTellsOnce)
 {
     const FaultCase &row = GetParam();
@@ -234,7 +204,7 @@ TEST_P(SessionWriterFault, EndsTheSessionAndTellsOnce)
     }
     // Sound that does not fit on a small disk: five seconds of noise, with
     // its rows.
-    const std::vector<float> samples = signal(5 * kRate, true);
+    const std::vector<float> samples = signal(std::size_t{5} * kRate, true);
     std::thread worker([&] { copyIn(*copy, samples); });
     for (int i = 0; i < 500 && told.count() == 0; ++i) {
         writer.addRow(rowAt(i));
@@ -281,10 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
                   true, kRate, 0},
         FaultCase{"MissingFolder", "absent", session::WriteFault::Kind::Unwritable, true, kRate, 0},
         FaultCase{"DiskFills", "SESSION_SMALL_DISK", session::WriteFault::Kind::DiskFull, false,
-                  5 * kRate, 0},
+                  std::size_t{5} * kRate, 0},
         FaultCase{"SoundLost", "made", session::WriteFault::Kind::FellBehind, false, 1024, 0},
-        FaultCase{"RowsLost", "made", session::WriteFault::Kind::FellBehind, false, 5 * kRate,
-                  300 * 1024}),
+        FaultCase{"RowsLost", "made", session::WriteFault::Kind::FellBehind, false,
+                  std::size_t{5} * kRate, std::size_t{300} * 1024}),
     [](const testing::TestParamInfo<FaultCase> &fault) { return std::string(fault.param.name); });
 
 } // namespace
