@@ -16,6 +16,8 @@
 #include "tests/window/configfolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -254,6 +256,12 @@ void TestSessionReview::openedSessionIsShownPlayedAndSought()
     QCOMPARE(summary->item(1, 0)->text(), QStringLiteral("Pa"));
     QCOMPARE(summary->item(1, 3)->text(), QStringLiteral("100%"));
     QCOMPARE(summary->item(1, 4)->text(), QStringLiteral("3/2"));
+    // Ctrl+C copies the whole table, whatever row is chosen.
+    summary->setFocus();
+    summary->selectRow(1);
+    QTest::keyClick(summary, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), window->review().summary().text());
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Swara\tTime\t")));
     // At the start, Sa of the session, and what it showed then.
     QCOMPARE(labelText(window.get(), "saLabel"),
              QStringLiteral("Sa: C\u266f3 (kali 1, 138.59 Hz)"));
