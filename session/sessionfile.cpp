@@ -17,8 +17,6 @@ namespace session {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("SessionFile", text); }
-
 constexpr std::array<std::string_view, 10> kColumns = {
     "time_s",      "heard_hz", "shown_hz",          "cents", "swara", "offset_cents",
     "offset_from", "target",   "from_target_cents", "sa_hz"};
@@ -132,9 +130,11 @@ void SessionParser::parse(std::string_view text)
     for (std::size_t i = 0; isHeader && i < kColumns.size(); ++i)
         isHeader = m_fields[i] == kColumns[i];
     if (!isHeader) {
-        m_file.m_error = text.empty() ? tr("the file is empty")
-                                      : tr("its first line is not a session's header (%1)")
-                                            .arg(QString::fromLatin1("time_s,heard_hz,\u2026"));
+        m_file.m_error = text.empty()
+                             ? QCoreApplication::translate("SessionFile", "the file is empty")
+                             : QCoreApplication::translate(
+                                   "SessionFile", "its first line is not a session's header (%1)")
+                                   .arg(QString::fromLatin1("time_s,heard_hz,\u2026"));
         return;
     }
     std::size_t lineNumber = 1;
@@ -163,7 +163,9 @@ void SessionParser::parse(std::string_view text)
         }
     }
     if (m_file.m_readings.empty() && m_file.m_damaged > 0) {
-        m_file.m_error = tr("none of its %1 lines of readings can be read (line %2 is the first)")
+        m_file.m_error = QCoreApplication::translate(
+                             "SessionFile",
+                             "none of its %1 lines of readings can be read (line %2 is the first)")
                              .arg(lines)
                              .arg(m_file.m_firstDamaged);
     }
@@ -242,7 +244,9 @@ SessionFile SessionFile::read(const QString &path)
         return session;
     }
     if (file.size() > kLargest) {
-        session.m_error = tr("at %1 MB it is too large to be a session").arg(file.size() >> 20);
+        session.m_error =
+            QCoreApplication::translate("SessionFile", "at %1 MB it is too large to be a session")
+                .arg(file.size() >> 20);
         return session;
     }
     const QByteArray text = file.readAll();
@@ -265,14 +269,18 @@ QString SessionFile::notice() const
     QStringList words;
     if (m_damaged > 0) {
         words.append(m_damaged == 1
-                         ? tr("One damaged line (line %1) is left out.").arg(m_firstDamaged)
-                         : tr("%1 damaged lines are left out, the first line %2.")
+                         ? QCoreApplication::translate("SessionFile",
+                                                       "One damaged line (line %1) is left out.")
+                               .arg(m_firstDamaged)
+                         : QCoreApplication::translate(
+                               "SessionFile", "%1 damaged lines are left out, the first line %2.")
                                .arg(m_damaged)
                                .arg(m_firstDamaged));
     }
     if (m_cutShort)
-        words.append(tr("Its last line was cut short, as by a program stopped while writing it, "
-                        "and is left out."));
+        words.append(QCoreApplication::translate(
+            "SessionFile", "Its last line was cut short, as by a program stopped while writing it, "
+                           "and is left out."));
     return words.join(QLatin1Char(' '));
 }
 

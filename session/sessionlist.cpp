@@ -19,8 +19,6 @@ namespace session {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("SessionList", text); }
-
 // Enough of a file's end to hold its last whole line, whatever its target's
 // name.
 constexpr qint64 kTail = 4096;
@@ -87,14 +85,15 @@ QString saWords(double frequency, double reference)
 QString SavedSession::startedWords() const
 {
     const QLocale locale;
-    return tr("%1, %2").arg(locale.toString(started.date(), QLocale::ShortFormat),
-                            locale.toString(started.time(), QStringLiteral("HH:mm:ss")));
+    return QCoreApplication::translate("SessionList", "%1, %2")
+        .arg(locale.toString(started.date(), QLocale::ShortFormat),
+             locale.toString(started.time(), QStringLiteral("HH:mm:ss")));
 }
 
 QString SavedSession::lengthWords() const
 {
     if (!seconds)
-        return tr("length unknown");
+        return QCoreApplication::translate("SessionList", "length unknown");
     const auto whole = static_cast<long long>(std::floor(*seconds));
     if (whole >= 3600)
         return QStringLiteral("%1:%2:%3")
@@ -137,7 +136,7 @@ QList<SavedSession> SessionList::in(const QString &folder, double reference)
             session.seconds = last->first;
         if (first && last && std::fabs(first->second - last->second) > kSameSa)
             session.sa =
-                tr("%1, then %2")
+                QCoreApplication::translate("SessionList", "%1, then %2")
                     .arg(saWords(first->second, reference), saWords(last->second, reference));
         else if (first || last)
             session.sa = saWords(first ? first->second : last->second, reference);
@@ -162,7 +161,8 @@ std::optional<QString> SessionList::remove(const SavedSession &session)
     for (const QString &path : {session.recording, session.readings}) {
         QFile file(path);
         if (file.exists() && !file.remove())
-            failures.append(tr("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+            failures.append(QCoreApplication::translate("SessionList", "%1: %2")
+                                .arg(QFileInfo(path).fileName(), file.errorString()));
     }
     if (failures.isEmpty())
         return std::nullopt;

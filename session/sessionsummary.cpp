@@ -15,8 +15,6 @@ namespace session {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("SessionSummary", text); }
-
 // A target counts as the swara's own within a quarter tone of it; farther,
 // it is another swara's, and the swara is measured from its own place.
 constexpr double kOwnTarget = 50.0;
@@ -89,8 +87,11 @@ SessionSummary::SessionSummary(const SessionFile &session)
 
 QStringList SessionSummary::headers()
 {
-    return {tr("Swara"), tr("Time"), tr("Median offset"), tr("Within \u00b1%1 cents").arg(kNear),
-            tr("Measured from")};
+    return {QCoreApplication::translate("SessionSummary", "Swara"),
+            QCoreApplication::translate("SessionSummary", "Time"),
+            QCoreApplication::translate("SessionSummary", "Median offset"),
+            QCoreApplication::translate("SessionSummary", "Within \u00b1%1 cents").arg(kNear),
+            QCoreApplication::translate("SessionSummary", "Measured from")};
 }
 
 QStringList SessionSummary::cells(const Row &row)
