@@ -4,6 +4,7 @@
 #include "echo/voicetracker.h"
 #include "sound/playedsound.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <span>
 #include <utility>
@@ -180,6 +181,12 @@ void PitchListener::work()
     // go on from the last, so that they never go back.
     double timeBase = 0.0;
     double lastTime = 0.0;
+    // Samples put into frames since the tracker last started afresh: where
+    // the next sample lies on the readings' clock.
+    std::uint64_t placed = 0;
+    const auto soundTime = [&](std::uint64_t samplesOn) {
+        return timeBase + static_cast<double>(placed + samplesOn) / kSampleRate;
+    };
     InputLevel level;
     int levelFrames = 0;
     int drownedFrames = 0;
@@ -215,7 +222,9 @@ void PitchListener::work()
             clock.forget();
             voice.resetNote();
             timeBase = lastTime;
+            placed = 0;
         }
+        const std::shared_ptr<session::HeardCopy> copy = m_copy.load();
         for (;;) {
             const std::uint64_t first = m_ring.samplesRead();
             const std::size_t count = m_ring.read(samples.data(), samples.size());
@@ -227,6 +236,13 @@ void PitchListener::work()
                 QMetaObject::invokeMethod(
                     this, [this, epoch] { samplesCame(epoch); }, Qt::QueuedConnection);
             }
+            if (copy) {
+                if (std::isnan(copy->start.load(std::memory_order_relaxed)))
+                    copy->start.store(soundTime(0));
+                copy->samples.write(samples.data(), count);
+                copy->end.store(soundTime(count));
+            }
+            placed += count;
             for (std::size_t i = 0; i < count; ++i) {
                 if (filled == 0)
                     frameTime = clock.at(first + i, m_ring);

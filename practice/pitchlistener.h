@@ -11,11 +11,14 @@
 // ten times a second. The Qt thread never waits for either: it starts and
 // stops the input, and hears of failures, which it answers by trying again
 // every second, so that listening resumes when a sound server comes back.
+// While a session is recorded, the worker also copies each piece of sound
+// it takes, as it came, into the session's HeardCopy, without waiting.
 // Sound that does not come within 2.5 s of a start, or stops coming for as
 // long, is a failure too: a server that hangs keeps its stream and sends
 // nothing.
 
 #include "pitch/tracker.h"
+#include "session/heardcopy.h"
 #include "sound/samplering.h"
 #include "sound/soundinput.h"
 
@@ -68,6 +71,9 @@ public:
     // default where empty, or where there is none of that name. Taken at
     // the next start.
     void setMicrophone(const std::string &name) { m_microphone = name; }
+    // Copies the sound heard from now on into `copy`, as it came (before
+    // the program's own sound is taken out); none stops copying.
+    void copyTo(std::shared_ptr<session::HeardCopy> copy) { m_copy.store(std::move(copy)); }
 
 signals:
     // Readings of the sound, oldest first; their times count seconds of
@@ -110,6 +116,9 @@ private:
     // Bumped at each start of the input: the worker then starts afresh, as
     // the sound before and after a break is not one sound.
     std::atomic<std::uint64_t> m_epoch{0};
+    // Where the worker copies the sound to, if anywhere: the worker holds a
+    // copy of its own while it writes, so that it may be let go of here.
+    std::atomic<std::shared_ptr<session::HeardCopy>> m_copy;
     // Pieces of sound the worker has taken from the ring, ever.
     std::atomic<std::uint64_t> m_chunks{0};
 };

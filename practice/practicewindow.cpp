@@ -7,8 +7,14 @@
 #include "practice/microphonebox.h"
 #include "practice/practicefigures.h"
 #include "practice/practicesettings.h"
+#include "practice/sessionreview.h"
 #include "practice/traceview.h"
+#include "review/sessiondialog.h"
+#include "review/summarytable.h"
+#include "sa/pitch.h"
+#include "session/sessionfolder.h"
 #include "settings/usersettings.h"
+#include "sound/streamoutput.h"
 #include "trace/tracemodel.h"
 
 #include <QAction>
@@ -22,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -37,6 +44,48 @@ const QString kMicrophoneKey = QStringLiteral("Practice/microphone");
 // Left and Right go this far back and on through the session: a fifth of
 // what the trace shows.
 constexpr double kScrollStep = TraceModel::kSeconds / 5.0;
+// Ctrl+Left and Ctrl+Right play a kept session from this far back or on.
+constexpr double kSeekStep = 5.0;
+
+// "0:42", "1:02:03".
+QString clockWords(double seconds)
+{
+    const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0)));
+    if (whole >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(whole / 3600)
+            .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+// How long "Kept: …" stands after a session ends.
+constexpr int kKeptShownMs = 8000;
+
+// A tint of `tint` over the window's own background, so that the text keeps
+// its contrast in a light theme and a dark one.
+QPalette tinted(QPalette colours, const QColor &tint)
+{
+    QColor background = colours.color(QPalette::Window);
+    const float mix = background.lightness() < 128 ? 0.45f : 0.25f;
+    background = QColor::fromRgbF(background.redF() * (1 - mix) + tint.redF() * mix,
+                                  background.greenF() * (1 - mix) + tint.greenF() * mix,
+                                  background.blueF() * (1 - mix) + tint.blueF() * mix);
+    colours.setColor(QPalette::Window, background);
+    return colours;
+}
+
+// Recording is told apart from listening (tinted red) by a red of its own,
+// solid, with white text: 7:1 whatever the theme around it.
+QPalette recordingColours(QPalette colours)
+{
+    const QColor red(176, 0, 0);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        colours.setColor(role, red);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        colours.setColor(role, Qt::white);
+    return colours;
+}
 
 QString failureWords(ListenFailure failure)
 {
@@ -65,7 +114,10 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
                                QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_listener(std::move(makeInput), played)
+    , m_recorder(
+          [this](std::shared_ptr<session::HeardCopy> copy) { m_listener.copyTo(std::move(copy)); })
     , m_model(new TraceModel(m_trace, this))
+    , m_review(new SessionReview(this))
 {
     setObjectName(QStringLiteral("practiceWindow"));
     setWindowTitle(tr("Veltrane Practice"));
@@ -93,6 +145,19 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     m_pauseButton = new QPushButton(this);
     m_pauseButton->setObjectName(QStringLiteral("pauseButton"));
     connect(m_pauseButton, &QPushButton::clicked, this, [this] { setPaused(!m_paused); });
+    m_recordButton = new QPushButton(tr("Record"), this);
+    m_recordButton->setObjectName(QStringLiteral("recordButton"));
+    m_recordButton->setCheckable(true);
+    m_recordButton->setToolTip(
+        tr("Keeps the sound and the readings from now on, until pressed again (Ctrl+R)"));
+    connect(m_recordButton, &QPushButton::clicked, this, &PracticeWindow::setRecording);
+    m_recordingLabel = new QLabel(this);
+    m_recordingLabel->setObjectName(QStringLiteral("recordingState"));
+    m_recordingLabel->setWordWrap(true);
+    m_recordingLabel->setTextFormat(Qt::RichText);
+    m_recordingLabel->setAutoFillBackground(true);
+    m_recordingLabel->setMargin(fontMetrics().height() / 3);
+    m_recordingLabel->hide();
 
     m_figures = new PracticeFigures(this);
     m_traceView = new TraceView(m_model, this);
@@ -110,18 +175,70 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     m_notice->setWordWrap(true);
     m_notice->hide();
 
-    auto *top = new QHBoxLayout;
+    // Looking back at a kept session, in place of the listening controls.
+    m_sessionBar = new QWidget(this);
+    m_sessionLabel = new QLabel(m_sessionBar);
+    m_sessionLabel->setObjectName(QStringLiteral("sessionShown"));
+    m_sessionLabel->setWordWrap(true);
+    m_positionLabel = new QLabel(m_sessionBar);
+    m_positionLabel->setObjectName(QStringLiteral("sessionPosition"));
+    m_playButton = new QPushButton(m_sessionBar);
+    m_playButton->setObjectName(QStringLiteral("playSession"));
+    m_playButton->setToolTip(tr("Plays the session back, or pauses it (Space); a click on the "
+                                "trace plays from there"));
+    m_backButton = new QPushButton(tr("Back to &listening"), m_sessionBar);
+    m_backButton->setObjectName(QStringLiteral("backToListening"));
+    m_backButton->setToolTip(tr("Closes the session and listens again (Esc)"));
+    m_sessionNotice = new QLabel(this);
+    m_sessionNotice->setObjectName(QStringLiteral("sessionNotice"));
+    m_sessionNotice->setWordWrap(true);
+    m_sessionNotice->hide();
+    auto *sessionRow = new QHBoxLayout(m_sessionBar);
+    sessionRow->setContentsMargins(0, 0, 0, 0);
+    sessionRow->addWidget(m_sessionLabel, 1);
+    sessionRow->addWidget(m_positionLabel);
+    sessionRow->addWidget(m_playButton);
+    sessionRow->addWidget(m_backButton);
+    m_sessionBar->hide();
+    m_summary = new SummaryTable(this);
+    m_summary->hide();
+    connect(m_playButton, &QPushButton::clicked, m_review->playback(), &SessionPlayback::toggle);
+    connect(m_backButton, &QPushButton::clicked, this, &PracticeWindow::backToListening);
+    connect(m_review->playback(), &SessionPlayback::moved, this, &PracticeWindow::sessionMoved);
+    connect(m_review->playback(), &SessionPlayback::playingChanged, this,
+            [this](bool playing) { m_playButton->setText(playing ? tr("&Pause") : tr("&Play")); });
+    connect(m_review->playback(), &SessionPlayback::told, this, [this](const QString &words) {
+        m_sessionNotice->setText(words);
+        m_sessionNotice->setVisible(!words.isEmpty());
+    });
+    connect(m_traceView, &TraceView::clicked, this, [this](double time) {
+        if (!isLookingBack())
+            return;
+        m_review->playback()->seek(time);
+        m_review->model()->follow();
+    });
+
+    m_listeningBar = new QWidget(this);
+    auto *top = new QHBoxLayout(m_listeningBar);
+    top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_stateLabel, 1);
     top->addWidget(m_meter);
     top->addWidget(m_microphoneBox);
+    top->addWidget(m_recordButton);
     top->addWidget(m_pauseButton);
     m_choices = new QHBoxLayout;
     m_controls = new QHBoxLayout;
+    auto *traceRow = new QHBoxLayout;
+    traceRow->addWidget(m_traceView, 3);
+    traceRow->addWidget(m_summary, 2);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addWidget(m_listeningBar);
+    layout->addWidget(m_recordingLabel);
+    layout->addWidget(m_sessionBar);
+    layout->addWidget(m_sessionNotice);
     layout->addWidget(m_adviceLabel);
     layout->addWidget(m_figures);
-    layout->addWidget(m_traceView, 1);
+    layout->addLayout(traceRow, 1);
     layout->addLayout(m_choices);
     layout->addWidget(m_soundWords);
     layout->addWidget(m_pictureWords);
@@ -141,6 +258,16 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     }
     m_microphoneBox->choose(m_microphone);
     m_listener.setMicrophone(m_microphone);
+    connect(&m_recorder, &session::SessionRecorder::recorded, this, [this](double seconds) {
+        showRecording(session::recordingWords(seconds), RecordingShown::Recording);
+    });
+    connect(&m_recorder, &session::SessionRecorder::kept, this, [this](const QString &stem) {
+        showRecording(tr("Kept: %1").arg(stem), RecordingShown::Kept);
+    });
+    connect(&m_recorder, &session::SessionRecorder::failed, this,
+            [this](const QString &words) { showRecording(words, RecordingShown::Failed); });
+    m_keptShown.setSingleShot(true);
+    connect(&m_keptShown, &QTimer::timeout, m_recordingLabel, &QWidget::hide);
     m_hold.setSingleShot(true);
     connect(&m_hold, &QTimer::timeout, this, &PracticeWindow::showNothing);
     m_clock.start();
@@ -150,6 +277,8 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     showNothing();
     setState(State::Paused);
     traceMoved();
+    for (QAction *action : m_sessionActions)
+        action->setEnabled(false);
     // Room for the trace to be read at arm's length.
     const int line = fontMetrics().height();
     resize(line * 42, line * 38);
@@ -176,6 +305,8 @@ void PracticeWindow::addChoices()
     connect(m_rangeChoice, &QComboBox::activated, this, [this] {
         const auto range = static_cast<SaptakRange>(m_rangeChoice->currentIndex());
         m_model->setRange(range);
+        if (isLookingBack())
+            m_review->model()->setRange(range);
         UserSettings settings;
         PracticeSettings::save(settings, range);
     });
@@ -192,6 +323,10 @@ void PracticeWindow::addChoices()
     connect(m_measureChoice, &QComboBox::activated, this, [this] {
         const auto measure = static_cast<SwaraMeasure>(m_measureChoice->currentIndex());
         m_model->setMeasure(measure);
+        if (isLookingBack()) {
+            m_review->model()->setMeasure(measure);
+            showSessionReading();
+        }
         if (m_shown)
             showPitch(*m_shown);
         UserSettings settings;
@@ -210,7 +345,7 @@ void PracticeWindow::addChoices()
     m_nowButton = new QPushButton(tr("&Now"), this);
     m_nowButton->setObjectName(QStringLiteral("now"));
     m_nowButton->setToolTip(tr("The trace follows the pitch again (End)"));
-    connect(m_nowButton, &QPushButton::clicked, m_model, &TraceModel::follow);
+    connect(m_nowButton, &QPushButton::clicked, this, [this] { shownModel()->follow(); });
 
     m_choices->addWidget(rangeLabel);
     m_choices->addWidget(m_rangeChoice);
@@ -226,28 +361,47 @@ void PracticeWindow::addChoices()
     // knows. Ctrl+P and Ctrl+Shift+P work wherever the focus is in the
     // window; the trace's keys wherever the control in focus leaves them.
     m_menu = new QMenu(this);
+    QAction *openSession = addMenuEntry(tr("Open session\u2026"), QKeySequence(tr("Ctrl+O")),
+                                        &PracticeWindow::openSessionDialog);
+    openSession->setShortcutContext(Qt::WindowShortcut);
+    addAction(openSession);
+    QAction *playSession =
+        addMenuEntry(tr("Play or pause the session"), QKeySequence(Qt::Key_Space), nullptr);
+    connect(playSession, &QAction::triggered, m_review->playback(), &SessionPlayback::toggle);
+    QAction *seekBack = addMenuEntry(tr("Play from 5 seconds back"),
+                                     QKeySequence(Qt::ControlModifier | Qt::Key_Left), nullptr);
+    connect(seekBack, &QAction::triggered, this, [this] { seekBy(-kSeekStep); });
+    QAction *seekOn = addMenuEntry(tr("Play from 5 seconds on"),
+                                   QKeySequence(Qt::ControlModifier | Qt::Key_Right), nullptr);
+    connect(seekOn, &QAction::triggered, this, [this] { seekBy(kSeekStep); });
+    QAction *back = addMenuEntry(tr("Back to listening"), {}, &PracticeWindow::backToListening);
+    m_sessionActions = {playSession, seekBack, seekOn, back};
+    m_menu->addSeparator();
     QAction *play = addMenuEntry(tr("Play the target from Sa"), QKeySequence(tr("Ctrl+P")),
                                  &PracticeWindow::playTarget);
     QAction *sa =
         addMenuEntry(tr("Play Sa"), QKeySequence(tr("Ctrl+Shift+P")), &PracticeWindow::playSa);
-    for (QAction *action : {play, sa}) {
+    m_recordAction = addMenuEntry(tr("Record"), QKeySequence(tr("Ctrl+R")), nullptr);
+    m_recordAction->setCheckable(true);
+    connect(m_recordAction, &QAction::triggered, this, &PracticeWindow::setRecording);
+    for (QAction *action : {play, sa, m_recordAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
     m_menu->addSeparator();
     m_zoomIn = addMenuEntry(tr("Zoom in around the target"), QKeySequence(Qt::Key_Plus), nullptr);
-    connect(m_zoomIn, &QAction::triggered, m_model, &TraceModel::zoomIn);
+    connect(m_zoomIn, &QAction::triggered, this, [this] { shownModel()->zoomIn(); });
     m_zoomOut = addMenuEntry(tr("Zoom out"), QKeySequence(Qt::Key_Minus), nullptr);
-    connect(m_zoomOut, &QAction::triggered, m_model, &TraceModel::zoomOut);
-    QAction *back = addMenuEntry(tr("Back"), QKeySequence(Qt::Key_Left), nullptr);
-    connect(back, &QAction::triggered, m_model, [this] { m_model->scroll(-kScrollStep); });
+    connect(m_zoomOut, &QAction::triggered, this, [this] { shownModel()->zoomOut(); });
+    QAction *backward = addMenuEntry(tr("Back"), QKeySequence(Qt::Key_Left), nullptr);
+    connect(backward, &QAction::triggered, this, [this] { shownModel()->scroll(-kScrollStep); });
     QAction *on = addMenuEntry(tr("On"), QKeySequence(Qt::Key_Right), nullptr);
-    connect(on, &QAction::triggered, m_model, [this] { m_model->scroll(kScrollStep); });
+    connect(on, &QAction::triggered, this, [this] { shownModel()->scroll(kScrollStep); });
     QAction *start =
         addMenuEntry(tr("To the start of the session"), QKeySequence(Qt::Key_Home), nullptr);
-    connect(start, &QAction::triggered, m_model, &TraceModel::toStart);
+    connect(start, &QAction::triggered, this, [this] { shownModel()->toStart(); });
     m_now = addMenuEntry(tr("Now"), QKeySequence(Qt::Key_End), nullptr);
-    connect(m_now, &QAction::triggered, m_model, &TraceModel::follow);
+    connect(m_now, &QAction::triggered, this, [this] { shownModel()->follow(); });
     m_menu->addSeparator();
     QAction *picture = addMenuEntry(tr("Export picture\u2026"), QKeySequence(tr("Ctrl+E")),
                                     &PracticeWindow::exportPicture);
@@ -262,13 +416,20 @@ QAction *PracticeWindow::addMenuEntry(const QString &text, const QKeySequence &k
                                       void (PracticeWindow::*slot)())
 {
     QAction *action = m_menu->addAction(text);
-    action->setShortcut(key);
+    if (!key.isEmpty())
+        action->setShortcut(key);
     if (slot != nullptr)
         connect(action, &QAction::triggered, this, slot);
     return action;
 }
 
-PracticeWindow::~PracticeWindow() { m_listener.stop(); }
+PracticeWindow::~PracticeWindow()
+{
+    m_recorder.stopNow();
+    m_listener.stop();
+    // The view lets the session's trace go before the review does.
+    m_traceView->setModel(m_model);
+}
 
 void PracticeWindow::setSa(double frequency, const QString &name)
 {
@@ -276,6 +437,8 @@ void PracticeWindow::setSa(double frequency, const QString &name)
         return;
     m_sa = frequency;
     m_saName = name;
+    if (isLookingBack())
+        return;
     m_figures->setSa(name);
     m_model->setSa(frequency);
     if (m_shown)
@@ -290,11 +453,18 @@ void PracticeWindow::setTargets(const QList<PracticeTarget> &targets)
             m_targets.append(target);
     }
     m_model->setTargets(m_targets);
+    if (isLookingBack())
+        return;
     m_figures->setTarget(targetWords(m_targets));
     if (m_shown)
         showPitch(*m_shown);
     else
         showNothing();
+}
+
+void PracticeWindow::setSessionOutput(std::unique_ptr<StreamOutput> output)
+{
+    m_review->playback()->setOutput(std::move(output));
 }
 
 void PracticeWindow::addControls(QWidget *controls) { m_controls->addWidget(controls); }
@@ -324,10 +494,16 @@ void PracticeWindow::playSa()
 
 void PracticeWindow::traceMoved()
 {
-    m_nowButton->setEnabled(!m_model->isFollowing());
-    m_now->setEnabled(!m_model->isFollowing());
-    m_zoomIn->setEnabled(m_model->canZoomIn());
-    m_zoomOut->setEnabled(m_model->isZoomed());
+    const TraceModel *model = shownModel();
+    m_nowButton->setEnabled(!model->isFollowing());
+    m_now->setEnabled(!model->isFollowing());
+    m_zoomIn->setEnabled(model->canZoomIn());
+    m_zoomOut->setEnabled(model->isZoomed());
+}
+
+TraceModel *PracticeWindow::shownModel() const
+{
+    return isLookingBack() ? m_review->model() : m_model;
 }
 
 void PracticeWindow::exportPicture()
@@ -345,12 +521,16 @@ void PracticeWindow::exportPicture()
     if (chosen.isEmpty())
         return;
     // What the trace shows, at its size on screen, at twice the pixels for a
-    // print.
-    TracePicture picture(
-        *m_model, TracePicture::caption(m_saName.isEmpty()
-                                            ? QString::number(m_sa, 'f', 2) + QStringLiteral(" Hz")
-                                            : m_saName,
-                                        now));
+    // print: a kept session's dated when it was kept.
+    const QString caption =
+        isLookingBack()
+            ? TracePicture::caption(m_review->saved().sa, m_review->saved().started,
+                                    m_review->saved().stem)
+            : TracePicture::caption(m_saName.isEmpty()
+                                        ? QString::number(m_sa, 'f', 2) + QStringLiteral(" Hz")
+                                        : m_saName,
+                                    now);
+    TracePicture picture(*shownModel(), caption);
     picture.setTextSize(QFontInfo(m_traceView->font()).pixelSize());
     picture.setTraceSize(m_traceView->size());
     const PictureExport done = PictureExport::write(picture, chosen, 2.0);
@@ -361,10 +541,156 @@ void PracticeWindow::exportPicture()
 
 bool PracticeWindow::isListening() const { return m_listener.isOn(); }
 
+bool PracticeWindow::isLookingBack() const { return m_review->isOpen(); }
+
+void PracticeWindow::openSessionDialog()
+{
+    // Window-modal: the window takes no keys while it is open.
+    auto *dialog = new SessionDialog(session::sessionFolder(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (const std::optional<session::SavedSession> saved = dialog->chosen())
+            openSession(*saved);
+    });
+    dialog->open();
+}
+
+void PracticeWindow::openSession(const session::SavedSession &saved)
+{
+    const bool was = isLookingBack();
+    // Looking back ends a recording, as pausing does: what was kept is what
+    // may be opened.
+    endRecording();
+    // The view lets the session open before go first.
+    m_traceView->setModel(m_model);
+    m_sessionNotice->hide();
+    if (const std::optional<QString> why = m_review->open(saved)) {
+        if (was)
+            m_traceView->setModel(m_review->model());
+        m_sessionNotice->setText(
+            tr("The session of %1 could not be opened: %2.").arg(saved.startedWords(), *why));
+        m_sessionNotice->show();
+        return;
+    }
+    if (!was) {
+        // Listening pauses, and the microphone is let go, while the
+        // session is looked back at.
+        m_listener.stop();
+        showNothing();
+        setState(State::Paused);
+    }
+    TraceModel *model = m_review->model();
+    model->setRange(m_model->range());
+    model->setMeasure(m_model->measure());
+    connect(model, &TraceModel::changed, this, &PracticeWindow::traceMoved);
+    m_traceView->setModel(model);
+    m_summary->showSummary(m_review->summary());
+    m_sessionLabel->setText(tr("Session of %1 (%2, Sa %3)")
+                                .arg(saved.startedWords(), saved.lengthWords(),
+                                     saved.sa.isEmpty() ? tr("unknown") : saved.sa));
+    m_sessionLabel->setAccessibleName(m_sessionLabel->text());
+    // What the file tells, before what its recording told as it was loaded.
+    QStringList notices{m_review->file().notice()};
+    if (!m_sessionNotice->isHidden())
+        notices.append(m_sessionNotice->text());
+    notices.removeAll(QString());
+    m_sessionNotice->setText(notices.join(QLatin1Char(' ')));
+    m_sessionNotice->setVisible(!notices.isEmpty());
+    m_figures->setTarget(targetWords(m_review->targets()));
+    m_sessionSa = 0.0f;
+    m_playButton->setText(tr("&Play"));
+    m_listeningBar->hide();
+    m_adviceLabel->hide();
+    m_sessionBar->show();
+    m_summary->show();
+    for (QAction *action : m_sessionActions)
+        action->setEnabled(true);
+    setWindowTitle(tr("Veltrane Practice: session of %1").arg(saved.startedWords()));
+    sessionMoved(0.0);
+    traceMoved();
+    m_traceView->setFocus();
+}
+
+void PracticeWindow::backToListening()
+{
+    if (!isLookingBack())
+        return;
+    closeSession();
+    setPaused(m_paused);
+}
+
+void PracticeWindow::closeSession()
+{
+    if (!isLookingBack())
+        return;
+    m_traceView->setModel(m_model);
+    m_review->close();
+    m_sessionBar->hide();
+    m_sessionNotice->hide();
+    m_summary->hide();
+    m_listeningBar->show();
+    for (QAction *action : m_sessionActions)
+        action->setEnabled(false);
+    m_figures->setSa(m_saName);
+    m_figures->setTarget(targetWords(m_targets));
+    showNothing();
+    showAdvice();
+    traceMoved();
+    setState(State::Paused);
+}
+
+void PracticeWindow::sessionMoved(double position)
+{
+    if (!isLookingBack())
+        return;
+    const QString words =
+        tr("%1 of %2").arg(clockWords(position), clockWords(m_review->playback()->length()));
+    m_positionLabel->setText(words);
+    m_positionLabel->setAccessibleName(tr("Played at %1").arg(words));
+    showSessionReading();
+}
+
+void PracticeWindow::showSessionReading()
+{
+    const session::SessionReading *reading = m_review->reading();
+    if (reading == nullptr) {
+        m_figures->showNothing();
+        return;
+    }
+    if (reading->sa != m_sessionSa) {
+        m_sessionSa = reading->sa;
+        m_figures->setSa(QString::fromStdString(
+            sa::describe(static_cast<double>(reading->sa), sa::kDefaultReference)));
+    }
+    if (!(reading->shown > 0.0f)) {
+        m_figures->showNothing();
+        return;
+    }
+    const HeardWords words =
+        HeardWords::of(static_cast<double>(reading->shown), static_cast<double>(reading->sa),
+                       m_model->measure(), m_review->targets());
+    if (words.cents.isEmpty()) {
+        m_figures->showNothing();
+        return;
+    }
+    m_figures->showHeard(words);
+    m_figures->setMoving(false);
+}
+
+void PracticeWindow::seekBy(double seconds)
+{
+    if (!isLookingBack())
+        return;
+    SessionPlayback *playback = m_review->playback();
+    playback->seek(playback->position() + seconds);
+    m_review->model()->follow();
+}
+
 void PracticeWindow::setPaused(bool paused)
 {
     m_paused = paused;
-    if (paused || !isVisible()) {
+    if (paused || !isVisible() || isLookingBack()) {
+        endRecording();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -375,6 +701,57 @@ void PracticeWindow::setPaused(bool paused)
         setState(State::Starting);
         m_listener.start();
     }
+}
+
+void PracticeWindow::setRecording(bool on)
+{
+    if (on && !m_recorder.isRecording() && !isLookingBack()) {
+        // What is recorded is what is heard: a paused window listens again.
+        if (m_paused)
+            setPaused(false);
+        if (m_listener.isOn())
+            m_recorder.start(session::sessionFolder());
+    } else if (!on) {
+        m_recorder.stop();
+    }
+    const bool recording = m_recorder.isRecording();
+    const QSignalBlocker buttonQuiet(m_recordButton);
+    const QSignalBlocker actionQuiet(m_recordAction);
+    m_recordButton->setChecked(recording);
+    m_recordAction->setChecked(recording);
+    m_recordButton->setPalette(recording ? recordingColours(palette()) : palette());
+}
+
+void PracticeWindow::endRecording()
+{
+    // The listener stops with it: no readings are to come.
+    m_recorder.stopNow();
+    setRecording(false);
+}
+
+void PracticeWindow::showRecording(const QString &words, RecordingShown shown)
+{
+    m_keptShown.stop();
+    QString text = words.toHtmlEscaped();
+    switch (shown) {
+    case RecordingShown::Recording:
+        m_recordingLabel->setPalette(recordingColours(palette()));
+        text = QStringLiteral("<b>\u25cf %1</b>").arg(text);
+        break;
+    case RecordingShown::Kept:
+        m_recordingLabel->setPalette(palette());
+        m_keptShown.start(kKeptShownMs);
+        break;
+    case RecordingShown::Failed:
+        m_recordingLabel->setPalette(tinted(palette(), QColor(220, 150, 30)));
+        break;
+    }
+    m_recordingLabel->setText(text);
+    m_recordingLabel->setAccessibleName(words);
+    m_recordingLabel->show();
+    m_recordButton->setAccessibleDescription(words);
+    if (shown != RecordingShown::Recording)
+        setRecording(m_recorder.isRecording());
 }
 
 void PracticeWindow::setState(State state, const QString &words)
@@ -405,18 +782,7 @@ void PracticeWindow::setState(State state, const QString &words)
         title = tr("Veltrane Practice: paused");
         break;
     }
-    QPalette colours = palette();
-    if (tint.isValid()) {
-        // A tint of the state's colour over the window's own background, so
-        // that the text keeps its contrast in a light theme and a dark one.
-        QColor background = colours.color(QPalette::Window);
-        const float mix = background.lightness() < 128 ? 0.45f : 0.25f;
-        background = QColor::fromRgbF(background.redF() * (1 - mix) + tint.redF() * mix,
-                                      background.greenF() * (1 - mix) + tint.greenF() * mix,
-                                      background.blueF() * (1 - mix) + tint.blueF() * mix);
-        colours.setColor(QPalette::Window, background);
-    }
-    m_stateLabel->setPalette(colours);
+    m_stateLabel->setPalette(tint.isValid() ? tinted(palette(), tint) : palette());
     // Listening is marked as recording is on every device: a red dot.
     m_stateLabel->setText(
         state == State::Listening
@@ -520,7 +886,7 @@ void PracticeWindow::failed(ListenFailure failure)
 
 void PracticeWindow::heard(const QList<pitch::Reading> &readings)
 {
-    if (readings.isEmpty() || !m_listener.isOn())
+    if (readings.isEmpty() || !m_listener.isOn() || isLookingBack())
         return;
     // On the window's own clock, which runs on through pauses and breaks,
     // the latest reading is now.
@@ -530,6 +896,7 @@ void PracticeWindow::heard(const QList<pitch::Reading> &readings)
         const double at = now - (latest - reading.time);
         m_trace.add(at, reading.pitched ? reading.frequency : 0.0);
         m_readout.add(reading);
+        m_recorder.heard(reading, m_readout.note(), m_sa, m_model->measure(), m_targets);
     }
     m_shown = m_readout.note();
     if (m_shown) {
@@ -575,7 +942,7 @@ void PracticeWindow::showEvent(QShowEvent *event)
 {
     restorePlace();
     QWidget::showEvent(event);
-    if (!m_paused && !m_listener.isOn()) {
+    if (!m_paused && !m_listener.isOn() && !isLookingBack()) {
         m_failure.reset();
         setState(State::Starting);
         m_listener.start();
@@ -588,6 +955,7 @@ void PracticeWindow::hideEvent(QHideEvent *event)
     // Minimised, the window is still open: it listens on. Closed or hidden,
     // it lets the microphone go.
     if (!isMinimized()) {
+        endRecording();
         m_listener.stop();
         showNothing();
         setState(State::Paused);
@@ -596,8 +964,12 @@ void PracticeWindow::hideEvent(QHideEvent *event)
 
 void PracticeWindow::closeEvent(QCloseEvent *event)
 {
+    endRecording();
     m_listener.stop();
     keepPlace();
+    // A session looked back at is closed with the window, which listens
+    // again when it opens.
+    closeSession();
     // The session ends with the window.
     m_trace.clear();
     m_lastSung.reset();
@@ -613,8 +985,17 @@ void PracticeWindow::keyPressEvent(QKeyEvent *event)
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     switch (event->key()) {
     case Qt::Key_Escape:
-        close();
+        if (isLookingBack())
+            backToListening();
+        else
+            close();
         return;
+    case Qt::Key_Space:
+        if (isLookingBack() && event->modifiers() == Qt::NoModifier) {
+            m_review->playback()->toggle();
+            return;
+        }
+        break;
     case Qt::Key_W:
         if (event->modifiers() == Qt::ControlModifier) {
             close();
@@ -630,33 +1011,37 @@ void PracticeWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         if (plain) {
-            m_model->zoomIn();
+            shownModel()->zoomIn();
             return;
         }
         break;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
         if (plain) {
-            m_model->zoomOut();
+            shownModel()->zoomOut();
             return;
         }
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (plain) {
-            m_model->scroll(event->key() == Qt::Key_Left ? -kScrollStep : kScrollStep);
+            shownModel()->scroll(event->key() == Qt::Key_Left ? -kScrollStep : kScrollStep);
+            return;
+        }
+        if (event->modifiers() == Qt::ControlModifier && isLookingBack()) {
+            seekBy(event->key() == Qt::Key_Left ? -kSeekStep : kSeekStep);
             return;
         }
         break;
     case Qt::Key_Home:
         if (plain) {
-            m_model->toStart();
+            shownModel()->toStart();
             return;
         }
         break;
     case Qt::Key_End:
         if (plain) {
-            m_model->follow();
+            shownModel()->follow();
             return;
         }
         break;

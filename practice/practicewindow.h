@@ -11,13 +11,20 @@
 //   -> the readout (pitch::Readout) -> HeardWords -> PracticeFigures,
 //   and the session (PitchTrace) -> TraceModel -> TraceView.
 // Ctrl+E exports what the trace shows as a picture (picture/: PNG and SVG).
+// A kept session opened (Ctrl+O, SessionDialog) is looked back at in the
+// same place while listening pauses: SessionReview reads it into a trace
+// of its own, which the view draws instead, with its summary beside it
+// (SummaryTable), and plays it back; the figures show the reading at the
+// position played, and a click on the trace plays from there.
 // Its choices (how swaras are measured, the saptaks shown) and its size and
 // place are kept in the user's settings (PracticeSettings); nothing it hears
-// outlives the window's closing.
+// outlives the window's closing, unless Record (Ctrl+R) is on: then the
+// sound and the readings are kept as a session (session::SessionRecorder).
 
 #include "pitch/readout.h"
 #include "practice/listeningadvice.h"
 #include "practice/pitchlistener.h"
+#include "session/sessionrecorder.h"
 #include "trace/pitchtrace.h"
 #include "words/heardwords.h"
 
@@ -26,9 +33,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class LevelMeter;
+namespace session {
+struct SavedSession;
+}
+class StreamOutput;
+class SessionReview;
+class SummaryTable;
 class MicrophoneBox;
 class PlayedSound;
 class PracticeFigures;
@@ -58,6 +72,9 @@ public:
     // What the musician aims at: the interval on display in the main window,
     // or the swaras of a raga, a thaat or the 22 shrutis; or nothing.
     void setTargets(const QList<PracticeTarget> &targets);
+    // Plays kept sessions back through `output` from now on instead of the
+    // sound plugin's (for tests).
+    void setSessionOutput(std::unique_ptr<StreamOutput> output);
     // Places other controls (the drone's) at the foot of the window.
     void addControls(QWidget *controls);
     // Why a reference tone asked for did not sound, or nothing.
@@ -69,8 +86,15 @@ public:
     void setPictureChooser(PictureChooser chooser) { m_pictureChooser = std::move(chooser); }
 
     bool isListening() const;
+    // A kept session open in place of listening; the review holds it.
+    bool isLookingBack() const;
+    const SessionReview &review() const { return *m_review; }
     bool isPaused() const { return m_paused; }
     void setPaused(bool paused);
+    // Record: keeps the sound and the readings from now on, in the
+    // sessions' folder, until switched off, paused or closed.
+    bool isRecording() const { return m_recorder.isRecording(); }
+    void setRecording(bool on);
 
 signals:
     // Ctrl+P: the target, to be played from Sa as the main window plays an
@@ -87,6 +111,7 @@ protected:
 
 private:
     enum class State { Paused, Starting, Listening, Failed };
+    enum class RecordingShown { Recording, Kept, Failed };
 
     void heard(const QList<pitch::Reading> &readings);
     void levelHeard(InputLevel level);
@@ -101,14 +126,27 @@ private:
     void playSa();
     void traceMoved();
     void exportPicture();
+    // The trace's model shown: a kept session's, or the live one.
+    TraceModel *shownModel() const;
+    void openSessionDialog();
+    void openSession(const session::SavedSession &saved);
+    void backToListening();
+    void closeSession();
+    void sessionMoved(double position);
+    void showSessionReading();
+    void seekBy(double seconds);
     QAction *addMenuEntry(const QString &text, const QKeySequence &key,
                           void (PracticeWindow::*slot)());
     void addChoices();
     void restorePlace();
     void keepPlace();
     void tellNotice(const QString &notice);
+    void endRecording();
+    void showRecording(const QString &words, RecordingShown shown);
 
     PitchListener m_listener;
+    session::SessionRecorder m_recorder;
+    QTimer m_keptShown; // how long "Kept" stands
     PitchTrace m_trace;
     TraceModel *m_model;
     QElapsedTimer m_clock;
@@ -138,6 +176,9 @@ private:
     QLabel *m_stateLabel;
     LevelMeter *m_meter;
     QPushButton *m_pauseButton;
+    QPushButton *m_recordButton;
+    QLabel *m_recordingLabel;
+    QAction *m_recordAction = nullptr;
     MicrophoneBox *m_microphoneBox;
     QLabel *m_adviceLabel;
     PracticeFigures *m_figures;
@@ -154,4 +195,16 @@ private:
     QAction *m_zoomIn = nullptr;
     QAction *m_zoomOut = nullptr;
     QAction *m_now = nullptr;
+
+    SessionReview *m_review;
+    QWidget *m_listeningBar;
+    QWidget *m_sessionBar;
+    QLabel *m_sessionLabel;
+    QLabel *m_positionLabel;
+    QPushButton *m_playButton;
+    QPushButton *m_backButton;
+    QLabel *m_sessionNotice;
+    SummaryTable *m_summary;
+    QList<QAction *> m_sessionActions;
+    float m_sessionSa = 0.0f; // Sa named in the figures
 };

@@ -8,7 +8,15 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+namespace {
+
+// A drag shorter than this many pixels is a click.
+constexpr double kClickSlop = 4.0;
+
+} // namespace
 
 TraceView::TraceView(TraceModel *model, QWidget *parent)
     : QWidget(parent)
@@ -26,6 +34,25 @@ TraceView::TraceView(TraceModel *model, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     connect(model, &TraceModel::changed, this, qOverload<>(&QWidget::update));
+}
+
+void TraceView::setModel(TraceModel *model)
+{
+    if (model == m_model)
+        return;
+    disconnect(m_model, &TraceModel::changed, this, nullptr);
+    m_model = model;
+    m_painter.setModel(*model);
+    connect(model, &TraceModel::changed, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+std::optional<double> TraceView::timeAt(QPointF point) const
+{
+    const QRectF &plot = m_painter.plot();
+    if (!plot.isValid() || point.x() < plot.left() || point.x() > plot.right())
+        return std::nullopt;
+    return m_model->end() - (plot.right() - point.x()) / plot.width() * TraceModel::kSeconds;
 }
 
 QSize TraceView::sizeHint() const
@@ -80,6 +107,7 @@ void TraceView::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_dragFrom = event->position().x();
+    m_dragged = 0.0;
     setCursor(Qt::ClosedHandCursor);
 }
 
@@ -92,14 +120,19 @@ void TraceView::mouseMoveEvent(QMouseEvent *event)
     // The session moves with the pointer, as a page does under a hand.
     const double moved = event->position().x() - *m_dragFrom;
     m_dragFrom = event->position().x();
+    m_dragged += std::fabs(moved);
     m_model->scroll(-moved / m_plotWidth * TraceModel::kSeconds);
 }
 
 void TraceView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && m_dragFrom) {
         m_dragFrom.reset();
         setCursor(Qt::OpenHandCursor);
+        if (m_dragged < kClickSlop) {
+            if (const std::optional<double> time = timeAt(event->position()))
+                emit clicked(*time);
+        }
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -12,7 +12,9 @@ class TraceModel;
 
 // The pitch heard, drawn from a TraceModel by a TracePainter (which a
 // picture of the trace draws with too). The mouse wheel zooms around the
-// target, and dragging scrolls back through the session. Colours come from
+// target, and dragging scrolls back through the session. A kept session
+// played back is drawn up to the time it plays at, which the label at the
+// top says, and a click on it tells the time clicked at. Colours come from
 // the palette, so it reads in a dark theme.
 class TraceView : public QWidget
 {
@@ -20,6 +22,8 @@ class TraceView : public QWidget
 
 public:
     explicit TraceView(TraceModel *model, QWidget *parent = nullptr);
+    // Draws `model` from now on: a kept session's, or the live one's again.
+    void setModel(TraceModel *model);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,6 +31,12 @@ public:
     // Each label drawn, and the room it took, as last painted (for tests).
     using Label = TracePainter::Label;
     const QList<Label> &labels() const { return m_painter.labels(); }
+    // The time at a point of the plot as last drawn; none beside it.
+    std::optional<double> timeAt(QPointF point) const;
+
+signals:
+    // A click on the plot, not a drag: the time clicked at.
+    void clicked(double time);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -41,5 +51,7 @@ private:
     // The plot's width as last drawn, which a drag measures against.
     double m_plotWidth = 1.0;
     std::optional<double> m_dragFrom;
+    // How far the pointer went while the button was down: a click, or a drag.
+    double m_dragged = 0.0;
     int m_wheelTurn = 0; // eighths of a degree not yet turned into steps
 };

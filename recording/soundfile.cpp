@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace recording {
 
@@ -70,6 +71,18 @@ std::size_t SoundFile::read(std::span<float> out)
             break;
     }
     return done;
+}
+
+bool SoundFile::seek(double seconds)
+{
+    if (m_file == nullptr || !(seconds >= 0.0))
+        return false;
+    const auto frame = static_cast<sf_count_t>(std::llround(seconds * m_rate));
+    if (sf_seek(m_file, frame, SEEK_SET) < 0) {
+        m_error = sf_strerror(m_file);
+        return false;
+    }
+    return true;
 }
 
 } // namespace recording

@@ -35,6 +35,9 @@ public:
     // there were (fewer than asked only at the end, or where the file turns
     // out to be damaged, which error() then tells).
     std::size_t read(std::span<float> out);
+    // Reads on from `seconds` into the sound; false where the file cannot
+    // go there (error() then says why).
+    bool seek(double seconds);
 
 private:
     SNDFILE *m_file = nullptr;

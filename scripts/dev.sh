@@ -20,7 +20,7 @@ build_packages=(g++ make cmake pkgconf qt6-base-dev qt6-svg-dev libpulse-dev lib
 test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi
     gir1.2-atspi-2.0 python3-xlib weston pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber python3-numpy
-    praat aubio-tools fluidsynth fluid-soundfont-gm)
+    praat aubio-tools fluidsynth fluid-soundfont-gm flac sox)
 # What only the benchmarks measure against: a tuner, read from its window.
 bench_packages=(lingot tesseract-ocr)
 jobs=$(nproc 2> /dev/null || echo 2)
@@ -105,6 +105,7 @@ bench)
     case "${2:-all}" in sound | all) bash bench/sound_latency.sh 10 ;; esac
     case "${2:-all}" in practice | all) build/bench/trace_bench 30 ;; esac
     case "${2:-all}" in practice | all) build/bench/echo_bench ;; esac
+    case "${2:-all}" in practice | all) build/bench/record_bench ;; esac
     case "${2:-all}" in practice | all) bash bench/practice_listening.sh 10 ;; esac
     if [ "${2:-}" = drone ]; then
         build/bench/synth_bench --benchmark_filter=tanpura

@@ -5,7 +5,8 @@
 # and its words, the words on 5/4 after 4/3 from Sa C#3, the Swaras window on
 # Bhairav at that Sa, and the Practice window hearing a phrase sung, zoomed
 # in, and practising Bhairav (scripts/practice_screenshot.py and
-# raga_practice_screenshot.py, at a private PulseAudio). The program
+# raga_practice_screenshot.py, at a private PulseAudio), and looking back at
+# a kept session (tests/practice/session_snapshot.cpp). The program
 # keeps its settings in a folder of the script's own, so that Sa is middle C.
 #   bash scripts/screenshots.sh [OUTDIR]      (default docs)
 # Needs the everyday build (bash scripts/dev.sh test makes it) and
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs}
 mkdir -p "$out"
-cmake --build build --target veltrane dark_snapshot > /dev/null
+cmake --build build --target veltrane dark_snapshot session_snapshot > /dev/null
 
 . scripts/xvfb.sh
 start_private_xvfb
@@ -94,6 +95,7 @@ words() {
 shoot "$out/veltrane"
 shoot "$out/veltrane-scale2" QT_SCALE_FACTOR=2
 build/tests/dark_snapshot "$out/veltrane-dark.png"
+build/tests/session_snapshot "$out/veltrane-session.png"
 words veltrane-misread 600x262+90+185 '3/2 4/3'
 mkdir -p "$config/veltrane"
 printf '[Sa]\nfrequency=138.59\nreferenceA4=440\n' > "$config/veltrane/veltrane.conf"

@@ -1,11 +1,13 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "trace/pitchtrace.h"
 
+#include <algorithm>
+
 // Every point is written now, so that the memory is the process's from the
 // start: a ring that the system hands out page by page as it fills would
 // grow the process for half an hour.
-PitchTrace::PitchTrace()
-    : m_points(kCapacity, Point{0.0f, 0.0f})
+PitchTrace::PitchTrace(std::size_t capacity)
+    : m_points(std::max<std::size_t>(capacity, 1), Point{0.0f, 0.0f})
 {}
 
 void PitchTrace::add(double time, double frequency)
@@ -13,13 +15,13 @@ void PitchTrace::add(double time, double frequency)
     if (m_size == 0)
         m_origin = time;
     const Point point{static_cast<float>(time - m_origin), static_cast<float>(frequency)};
-    if (m_size < kCapacity) {
+    if (m_size < m_points.size()) {
         m_points[slot(m_size)] = point;
         ++m_size;
         return;
     }
     m_points[m_first] = point;
-    m_first = (m_first + 1) % kCapacity;
+    m_first = (m_first + 1) % m_points.size();
 }
 
 void PitchTrace::clear()

@@ -9,12 +9,13 @@
 // nothing pitched was heard. A ring of fixed size, made and filled in when
 // the trace is made: it holds the last 32 minutes of readings, at the
 // tracker's hundred a second, and never grows, however long the session.
+// A kept session read back is given room for all of its readings.
 class PitchTrace
 {
 public:
     static constexpr std::size_t kCapacity = std::size_t{32} * 60 * 100;
 
-    PitchTrace();
+    explicit PitchTrace(std::size_t capacity = kCapacity);
 
     void add(double time, double frequency);
     void clear();
@@ -42,7 +43,7 @@ private:
         float time; // from m_origin
         float frequency;
     };
-    std::size_t slot(std::size_t i) const { return (m_first + i) % kCapacity; }
+    std::size_t slot(std::size_t i) const { return (m_first + i) % m_points.size(); }
 
     std::vector<Point> m_points;
     std::size_t m_first = 0;

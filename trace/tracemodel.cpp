@@ -130,8 +130,12 @@ void TraceModel::zoomOut()
 double TraceModel::zoomCentre() const
 {
     std::optional<double> sung;
-    const double from = m_trace.latest() - kLastSungWithin;
-    for (std::size_t i = m_trace.size(); i > 0 && m_trace.time(i - 1) >= from; --i) {
+    // What was sung last: before the position played at, in a session
+    // played back.
+    const double latest = m_position ? end() : m_trace.latest();
+    const double from = latest - kLastSungWithin;
+    for (std::size_t i = m_position ? m_trace.firstFrom(latest) : m_trace.size();
+         i > 0 && m_trace.time(i - 1) >= from; --i) {
         if (m_trace.frequency(i - 1) > 0.0) {
             sung = centsOf(m_trace.frequency(i - 1));
             break;
@@ -150,9 +154,21 @@ double TraceModel::zoomCentre() const
 
 double TraceModel::end() const
 {
-    if (!m_end)
-        return m_trace.latest();
-    return *m_end;
+    if (m_end)
+        return *m_end;
+    // A session played back shows its first ten seconds until the
+    // position reaches the right edge; from there the edge follows it.
+    if (m_position)
+        return std::max(*m_position, m_trace.earliest() + kSeconds);
+    return m_trace.latest();
+}
+
+void TraceModel::setPosition(std::optional<double> time)
+{
+    if (time == m_position)
+        return;
+    m_position = time;
+    emit changed();
 }
 
 void TraceModel::scroll(double seconds)

@@ -60,7 +60,8 @@ public:
     void zoomIn();
     void zoomOut();
 
-    // The time at the right edge: the latest reading while following.
+    // The time at the right edge: the latest reading while following, or
+    // the position played at.
     double end() const;
     bool isFollowing() const { return !m_end.has_value(); }
     // Back (a negative count) or on through the session; on to the latest
@@ -70,6 +71,12 @@ public:
     void follow();
     // A reading came, or the session was cleared: what follows moves on.
     void traceChanged();
+
+    // A kept session played back: the time it plays at, which the trace
+    // follows as it follows the latest reading of a session heard live
+    // (once past its first ten seconds); none for a live one.
+    std::optional<double> position() const { return m_position; }
+    void setPosition(std::optional<double> time);
 
 signals:
     void changed();
@@ -99,4 +106,5 @@ private:
     int m_zoom = 0; // 0: the saptaks chosen
     double m_centre = 0.0;
     std::optional<double> m_end; // none: following
+    std::optional<double> m_position;
 };

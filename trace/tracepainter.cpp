@@ -55,6 +55,13 @@ QString agoWords(double seconds)
         .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
+// "3:05" from a kept session's start.
+QString atWords(double seconds)
+{
+    const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0)));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
 // Labels placed in turn, each only where it covers none placed before it and
 // lies wholly within `bounds`.
 class LabelPlaces
@@ -83,15 +90,11 @@ private:
 
 } // namespace
 
-TracePainter::TracePainter(const TraceModel &model)
-    : m_model(model)
-{}
-
 std::pair<double, double> TracePainter::times() const
 {
     if (m_times)
         return *m_times;
-    const double end = m_model.end();
+    const double end = m_model->end();
     return {end - TraceModel::kSeconds, end};
 }
 
@@ -128,15 +131,15 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
     const double left = 2 * column + gap;
     double right = metrics.horizontalAdvance(QStringLiteral("\u221250")) + gap * 2;
     QStringList targetNames;
-    for (const PracticeTarget &target : m_model.targets()) {
+    for (const PracticeTarget &target : m_model->targets()) {
         targetNames.append(metrics.elidedText(target.name, Qt::ElideRight, rect.width() / 4.0));
         right = std::max(
             right, metrics.horizontalAdvance(QStringLiteral("\u25b2 ") + targetNames.constLast()) +
                        gap * 2);
     }
     m_plot = rect.adjusted(left, half, -right, -half);
-    m_low = m_model.low();
-    m_high = m_model.high();
+    m_low = m_model->low();
+    m_high = m_model->high();
     m_drawn = times();
     if (m_plot.width() < 10 || m_plot.height() < 10 || !(m_drawn.second > m_drawn.first)) {
         painter.restore();
@@ -152,8 +155,8 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
     // The targets first, at the right: each named across from its line, or at
     // the edge it lies beyond.
     const QPen targetPen(m_palette.color(QPalette::Highlight), 2.0, Qt::DashLine);
-    for (qsizetype i = 0; i < m_model.targets().size(); ++i) {
-        const double cents = m_model.targets().at(i).cents;
+    for (qsizetype i = 0; i < m_model->targets().size(); ++i) {
+        const double cents = m_model->targets().at(i).cents;
         QString name = targetNames.at(i);
         double at = y(cents);
         if (cents >= low && cents <= high) {
@@ -174,7 +177,7 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
     // In a close zoom, a fine line every 10 cents from the target, and on the
     // right how far each lies from it.
     const std::optional<PracticeTarget> centre =
-        nearestTarget((low + high) / 2.0, m_model.targets());
+        nearestTarget((low + high) / 2.0, m_model->targets());
     if (centre && (high - low) / 2.0 <= kFineZoom) {
         const double first = std::ceil((low - centre->cents) / kFineStep);
         for (double step = first; centre->cents + step * kFineStep <= high; ++step) {
@@ -196,7 +199,7 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
 
     // The swaras: a line at each, firm at Sa, faint at the shuddha swaras,
     // fainter at komal and tivra; labels by rank, each where it has room.
-    std::vector<SwaraLine> lines = m_model.lines();
+    std::vector<SwaraLine> lines = m_model->lines();
     for (const SwaraLine &line : lines) {
         const bool shuddha = line.swara.mark == calc::Swara::Mark::Shuddha;
         const double at = y(line.cents);
@@ -251,9 +254,12 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
     }
     painter.setFont(m_font);
 
-    // How far back the view lies, when it does not follow the pitch.
-    if (!m_times && !m_model.isFollowing()) {
-        const QString ago = agoWords(m_model.trace().latest() - m_drawn.second);
+    // How far back the view lies, when it does not follow the pitch; in a
+    // session played back, the time at its right edge.
+    if (!m_times && (!m_model->isFollowing() || m_model->position())) {
+        const QString ago = m_model->position()
+                                ? atWords(m_drawn.second)
+                                : agoWords(m_model->trace().latest() - m_drawn.second);
         const double width = metrics.horizontalAdvance(ago);
         const QRectF label(plot.right() - gap - width, plot.top() + gap / 2, width, 2 * half);
         if (places.take(ago, label)) {
@@ -272,7 +278,7 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
     painter.save();
     painter.setClipRect(plot);
     painter.setPen(QPen(curveColour(m_palette), 2.5, Qt::SolidLine, Qt::RoundCap));
-    const PitchTrace &trace = m_model.trace();
+    const PitchTrace &trace = m_model->trace();
     const QRectF inView = plot.adjusted(0, -4, 0, 4);
     m_segments.clear();
     std::optional<QPointF> from;
@@ -285,7 +291,7 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
             continue;
         }
         const double time = trace.time(i);
-        const QPointF point(xOf(time), y(m_model.centsOf(frequency)));
+        const QPointF point(xOf(time), y(m_model->centsOf(frequency)));
         if (from && time - last <= kLongestJoin) {
             last = time;
             if (std::fabs(point.x() - from->x()) < 0.5 && std::fabs(point.y() - from->y()) < 0.5)
@@ -300,6 +306,14 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
     }
     painter.drawLines(m_segments);
     painter.restore();
+
+    // Where a session plays, when the right edge lies elsewhere.
+    if (const std::optional<double> position = m_model->position();
+        position && *position >= m_drawn.first && *position < m_drawn.second) {
+        painter.setPen(QPen(m_palette.color(QPalette::Highlight), 2.0));
+        painter.drawLine(QPointF(xOf(*position), plot.top()),
+                         QPointF(xOf(*position), plot.bottom()));
+    }
 
     // The plot's frame, in the highlight colour while the keys go to it.
     painter.setPen(

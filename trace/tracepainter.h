@@ -25,7 +25,11 @@ class TraceModel;
 class TracePainter
 {
 public:
-    explicit TracePainter(const TraceModel &model);
+    explicit TracePainter(const TraceModel &model)
+        : m_model(&model)
+    {}
+    // Paints `model` from now on: a kept session's, or the live one's again.
+    void setModel(const TraceModel &model) { m_model = &model; }
 
     void setPalette(const QPalette &palette) { m_palette = palette; }
     void setFont(const QFont &font) { m_font = font; }
@@ -54,7 +58,7 @@ public:
 private:
     std::pair<double, double> times() const;
 
-    const TraceModel &m_model;
+    const TraceModel *m_model;
     QPalette m_palette;
     QFont m_font;
     bool m_focused = false;

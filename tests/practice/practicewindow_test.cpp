@@ -2,21 +2,26 @@
 // The Practice window, listening to a microphone of the test's own that plays
 // a tone of known pitch in real time from a thread, as a record stream does:
 // its readout against Sa and the target, silence, pausing, failures told and
-// listening resumed, its size and place kept, and a picture of its trace
-// exported.
+// listening resumed, its size and place kept, a session recorded, and a
+// picture of its trace exported.
 #include "practice/practicefigures.h"
 #include "practice/practicesettings.h"
 #include "practice/practicewindow.h"
 #include "raga/names.h"
 #include "raga/scale.h"
+#include "recording/soundfile.h"
+#include "session/sessionfolder.h"
 #include "sound/samplering.h"
 #include "sound/soundinput.h"
+#include "tests/session/filesizelimit.h"
 #include "tests/window/configfolder.h"
 #include "trace/tracemodel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <sys/statvfs.h>
 
 #include <atomic>
 #include <chrono>
@@ -162,6 +169,11 @@ private slots:
     void storedChoicesAreRead();
     void choicesAreKeptAsTheyAreMade();
     void keysZoomTheTrace();
+    void recordingKeepsTheSoundAndTheReadings();
+    void recordingEnds_data();
+    void recordingEnds();
+    void aFolderThatCannotBeMadeIsTold();
+    void aFullDiskIsTold();
     void ctrlEExportsThePicture_data();
     void ctrlEExportsThePicture();
 
@@ -610,6 +622,228 @@ void TestPracticeWindow::keysZoomTheTrace()
     while (model->isZoomed())
         QTest::keyClick(window.get(), Qt::Key_Minus);
     QCOMPARE(model->low(), -50.0);
+}
+
+namespace {
+
+// The sessions' folder, in a data folder of the test's own.
+class DataFolder
+{
+public:
+    DataFolder() { qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder.path())); }
+    ~DataFolder() { qunsetenv("XDG_DATA_HOME"); }
+    DataFolder(const DataFolder &) = delete;
+    DataFolder &operator=(const DataFolder &) = delete;
+    DataFolder(DataFolder &&) = delete;
+    DataFolder &operator=(DataFolder &&) = delete;
+
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Ctrl+R keeps the sound as it came and the readings as the window showed
+// them, says so while it does, and where it kept them when it stops.
+void TestPracticeWindow::recordingKeepsTheSoundAndTheReadings()
+{
+    const DataFolder data;
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    auto *record = window->findChild<QPushButton *>(QStringLiteral("recordButton"));
+    QVERIFY(!record->isChecked());
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(window->isRecording());
+    QVERIFY(record->isChecked());
+    const auto *state = window->findChild<QLabel *>(QStringLiteral("recordingState"));
+    QVERIFY(state->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(state->accessibleName(), QStringLiteral("Recording, 1 s"), 3000);
+    QCOMPARE(record->accessibleDescription(), QStringLiteral("Recording, 1 s"));
+    // Its own red, not the window's.
+    QVERIFY(state->palette().color(QPalette::Window) != window->palette().color(QPalette::Window));
+    m_microphone->frequency = 0.0;
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("\u2014"), 2000);
+    QTest::qWait(300);
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(!record->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(state->accessibleName().startsWith(QStringLiteral("Kept: ")), 2000);
+    QVERIFY(window->isListening());
+
+    const QString stem = state->accessibleName().mid(6);
+    const QDir folder(session::sessionFolder());
+    QVERIFY2(folder.path().startsWith(data.path()), qPrintable(folder.path()));
+    recording::SoundFile sound(folder.filePath(stem + QStringLiteral(".flac")).toStdString());
+    QVERIFY2(sound.isOpen(), sound.error().c_str());
+    QCOMPARE(sound.sampleRate(), 48000.0);
+    std::vector<float> samples(static_cast<std::size_t>(sound.seconds() * 48000.0) + 10);
+    samples.resize(sound.read(samples));
+    QCOMPARE(static_cast<double>(samples.size()) / 48000.0, sound.seconds());
+    QVERIFY2(sound.seconds() > 1.5 && sound.seconds() < 5.0,
+             qPrintable(QString::number(sound.seconds())));
+    // The tone at its level as the microphone gave it, then silence.
+    const auto loudest = *std::max_element(samples.begin(), samples.begin() + 48000);
+    QVERIFY2(loudest > 0.1f && loudest < 0.2f, qPrintable(QString::number(double(loudest))));
+    QCOMPARE(samples.back(), 0.0f);
+
+    const QStringList lines = linesOf(folder.filePath(stem + QStringLiteral(".csv")));
+    QCOMPARE(lines.first(), QStringLiteral("time_s,heard_hz,shown_hz,cents,swara,offset_cents,"
+                                           "offset_from,target,from_target_cents,sa_hz"));
+    QCOMPARE(lines.last(), QString()); // every row ends with its line end
+    const QStringList rows = lines.mid(1, lines.size() - 2);
+    // A hundred readings a second, covering the sound kept.
+    const double last = rows.last().section(QLatin1Char(','), 0, 0).toDouble();
+    QVERIFY2(std::fabs(last - sound.seconds()) < 0.03,
+             qPrintable(QStringLiteral("%1 against %2").arg(last).arg(sound.seconds())));
+    QVERIFY2(std::abs(rows.size() - static_cast<int>(sound.seconds() * 100)) < 5,
+             qPrintable(QString::number(rows.size())));
+    QStringList firsts = rows.first().split(QLatin1Char(','));
+    QVERIFY2(firsts.at(0).toDouble() < 0.05, qPrintable(rows.first()));
+    const QString &shown = rows.at(50);
+    QVERIFY2(shown.contains(QStringLiteral(",Pa,")) &&
+                 shown.contains(QStringLiteral(",3/2,3/2,")) &&
+                 shown.endsWith(QStringLiteral(",138.5913")),
+             qPrintable(shown));
+    QVERIFY2(std::fabs(shown.section(QLatin1Char(','), 2, 2).toDouble() - kSa * 1.5) < 0.01,
+             qPrintable(shown));
+    QVERIFY2(rows.last().startsWith(rows.last().section(QLatin1Char(','), 0, 0) +
+                                    QStringLiteral(",,,,,,,,,")),
+             qPrintable(rows.last()));
+}
+
+void TestPracticeWindow::recordingEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("paused") << QStringLiteral("pause");
+    QTest::newRow("closed") << QStringLiteral("close");
+    QTest::newRow("from the menu") << QStringLiteral("menu");
+}
+
+// However it ends, the files are closed whole and the window says where.
+void TestPracticeWindow::recordingEnds()
+{
+    QFETCH(QString, how);
+    const DataFolder data;
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "listeningState"), QStringLiteral("Listening"), 3000);
+    window->setRecording(true);
+    QVERIFY(window->isRecording());
+    const auto *state = window->findChild<QLabel *>(QStringLiteral("recordingState"));
+    QTRY_COMPARE_WITH_TIMEOUT(state->accessibleName(), QStringLiteral("Recording, 1 s"), 3000);
+    QAction *menuEntry = nullptr;
+    for (QAction *action : window->actions()) {
+        if (action->text() == QStringLiteral("Record"))
+            menuEntry = action;
+    }
+    QVERIFY(menuEntry && menuEntry->isChecked());
+    QCOMPARE(menuEntry->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    if (how == QStringLiteral("pause"))
+        window->findChild<QPushButton *>(QStringLiteral("pauseButton"))->click();
+    else if (how == QStringLiteral("close"))
+        window->close();
+    else
+        menuEntry->trigger();
+    QVERIFY(!window->isRecording());
+    QVERIFY(!menuEntry->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(state->accessibleName().startsWith(QStringLiteral("Kept: ")), 2000);
+    const QString stem = state->accessibleName().mid(6);
+    recording::SoundFile sound(
+        QDir(session::sessionFolder()).filePath(stem + QStringLiteral(".flac")).toStdString());
+    QVERIFY2(sound.isOpen(), sound.error().c_str());
+    // The stream's header tells its true length once it is closed.
+    QVERIFY2(sound.seconds() > 0.9 && sound.seconds() < 5.0,
+             qPrintable(QString::number(sound.seconds())));
+}
+
+// A folder that cannot be made is told, and listening goes on.
+void TestPracticeWindow::aFolderThatCannotBeMadeIsTold()
+{
+    const DataFolder data;
+    QVERIFY(QDir(data.path()).mkpath(QStringLiteral("veltrane")));
+    QFile blocking(data.path() + QStringLiteral("/veltrane/sessions"));
+    QVERIFY(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    window->setRecording(true);
+    QVERIFY(!window->isRecording());
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("recordButton"))->isChecked());
+    const auto *state = window->findChild<QLabel *>(QStringLiteral("recordingState"));
+    QVERIFY(state->isVisible());
+    QCOMPARE(state->accessibleName(), QStringLiteral("Not recording: the folder %1 cannot be made.")
+                                          .arg(data.path() + QStringLiteral("/veltrane/sessions")));
+    QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
+    QTest::qWait(200);
+    QCOMPARE(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"));
+}
+
+// A disk that fills while recording: told at once, the sound so far kept
+// readable, and listening goes on. On the small disk small_disks.sh makes
+// (SESSION_SMALL_DISK), filled but for 24 KiB; else a limit on the size of
+// files.
+void TestPracticeWindow::aFullDiskIsTold()
+{
+    constexpr qint64 kRoom = qint64{24} * 1024;
+    const QByteArray small = qgetenv("SESSION_SMALL_DISK");
+    const DataFolder data;
+    std::unique_ptr<FileSizeLimit> limit;
+    if (small.isEmpty()) {
+        limit = std::make_unique<FileSizeLimit>(kRoom);
+    } else {
+        qputenv("XDG_DATA_HOME", small);
+        struct statvfs disk {
+        };
+        QVERIFY(statvfs(small.constData(), &disk) == 0);
+        QFile filler(QString::fromLocal8Bit(small) + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        QVERIFY(filler.write(QByteArray(
+                    static_cast<qsizetype>(disk.f_bavail * disk.f_frsize) - kRoom, 'x')) > 0);
+        filler.close();
+    }
+    auto window = makeWindow();
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    window->setRecording(true);
+    QVERIFY(window->isRecording());
+    const auto *state = window->findChild<QLabel *>(QStringLiteral("recordingState"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        state->accessibleName().startsWith(QStringLiteral("Not recording: the disk is full (")),
+        10000);
+    QVERIFY(!window->isRecording());
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("recordButton"))->isChecked());
+    QCOMPARE(textOf(*window, "listeningState"), QStringLiteral("Listening"));
+    QTest::qWait(200);
+    QCOMPARE(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"));
+    limit.reset();
+    // What fitted is kept, and reads to its end.
+    const QString told = state->accessibleName();
+    // Whichever of the two files filled the disk.
+    const QString path = told.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+    const QString flac = path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".flac");
+    recording::SoundFile sound(flac.toStdString());
+    QVERIFY2(sound.isOpen(),
+             qPrintable(flac + QStringLiteral(": ") + QString::fromStdString(sound.error())));
+    std::vector<float> samples(std::size_t{48000} * 4);
+    samples.resize(sound.read(samples));
+    QVERIFY2(sound.error().empty(), sound.error().c_str());
+    QVERIFY(!samples.empty());
 }
 
 void TestPracticeWindow::ctrlEExportsThePicture_data()
