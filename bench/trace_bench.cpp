@@ -9,11 +9,11 @@
 // or a raga's swaras (a thaat's, the 22 shrutis'), named as the Swaras
 // window finds names: a dashed line each in all three saptaks.
 //   build/bench/trace_bench [MINUTES [RAGA]]   (default 30, 5/4)
-#include "practice/pitchtrace.h"
-#include "practice/tracemodel.h"
 #include "practice/traceview.h"
 #include "raga/names.h"
 #include "raga/scale.h"
+#include "trace/pitchtrace.h"
+#include "trace/tracemodel.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -51,8 +51,9 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELTRANE_HOMEPAGE}")
-# Qt and the C++ runtime come from dpkg-shlibdeps; the X11 platform plugin
-# ships with libqt6gui6. The font the window asks for (DejaVu Sans Condensed)
+# Qt (Qt SVG among it, for a picture of the trace) and the C++ runtime come
+# from dpkg-shlibdeps; the X11 platform plugin, and the offscreen one that
+# `--picture` draws on, ship with libqt6gui6. The font the window asks for (DejaVu Sans Condensed)
 # is no library, so it is named here; it brings fonts-dejavu-core along.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra")

@@ -5,29 +5,33 @@
 #include "commandline/commandlineswaras.h"
 #include "commandline/displayopening.h"
 #include "commandline/listening.h"
+#include "commandline/recordingpicture.h"
 #include "sa/pitch.h"
 #include "sa/sasettings.h"
 #include "veltrane_config.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 void describeOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("A cents calculator for musicians. With no ratio it opens its window: "
-                       "type a frequency ratio such as 5/4 or 3/2*4/3 and press Enter.\n"
-                       "With ratios it prints, for each, its cents and what the window's "
-                       "words say of it, and needs no display: veltrane 3/2 4/3\n"
-                       "With --swaras it prints the swaras of a raga, a thaat or the 22 "
-                       "shrutis at Sa: veltrane --swaras bhairav --sa 220. With --listen it reads "
-                       "the pitch of a recording as the Practice window hears it, and prints its "
-                       "readout over time: veltrane --listen take.flac"));
+    parser.setApplicationDescription(QStringLiteral(
+        "A cents calculator for musicians. With no ratio it opens its window: "
+        "type a frequency ratio such as 5/4 or 3/2*4/3 and press Enter.\n"
+        "With ratios it prints, for each, its cents and what the window's "
+        "words say of it, and needs no display: veltrane 3/2 4/3\n"
+        "With --swaras it prints the swaras of a raga, a thaat or the 22 "
+        "shrutis at Sa: veltrane --swaras bhairav --sa 220. With --listen it reads "
+        "the pitch of a recording as the Practice window hears it, and prints its "
+        "readout over time: veltrane --listen take.flac; with --picture it draws its "
+        "trace instead: veltrane --listen take.flac --picture take.png"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("swaras"),
@@ -45,6 +49,12 @@ void describeOptions(QCommandLineParser &parser)
         QStringLiteral("file")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("csv"), QStringLiteral("With --listen: prints CSV for a spreadsheet.")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("picture"),
+        QStringLiteral("With --listen: draws the recording's trace, as the Practice window "
+                       "draws it, into a picture (PNG, or SVG for a name ending in .svg), with "
+                       "Sa, the recording's name and its date in the corner. Needs no display."),
+        QStringLiteral("file")));
     parser.addOption({QStringLiteral("sa"),
                       QStringLiteral("With --swaras or --listen: Sa in Hz, from 20 to 2000, "
                                      "instead of your own."),
@@ -64,7 +74,7 @@ QString helpText(const QCommandLineParser &parser)
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
     return QStringLiteral("Usage: veltrane [options] [ratio...]\n"
                           "       veltrane --swaras NAME [--sa HZ]\n"
-                          "       veltrane --listen FILE [--csv] [--sa HZ]") +
+                          "       veltrane --listen FILE [--csv | --picture OUT.png] [--sa HZ]") +
            text.mid(lineEnd);
 }
 
@@ -88,7 +98,8 @@ int usageError(const QString &error)
 {
     print(stderr, QStringLiteral("veltrane: %1\nUsage: veltrane [--help] [--version] [ratio...]\n"
                                  "       veltrane --swaras NAME [--sa HZ]\n"
-                                 "       veltrane --listen FILE [--csv] [--sa HZ]\n")
+                                 "       veltrane --listen FILE [--csv | --picture OUT.png] "
+                                 "[--sa HZ]\n")
                       .arg(error));
     return 2;
 }
@@ -120,7 +131,27 @@ int printSwaras(const QCommandLineParser &parser)
     return swaras.status;
 }
 
-// A recording's readout, from the user's Sa or the one given.
+// A recording's trace in a picture. It is drawn on the offscreen platform
+// whatever the display: the same picture on a desktop, over ssh and in a
+// script, and a display that cannot be opened stops nothing.
+int drawPicture(const QCommandLineParser &parser, double saHz)
+{
+    std::unique_ptr<QGuiApplication> application;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr) {
+        static int argc = 3;
+        static char name[] = "veltrane";
+        static char option[] = "-platform";
+        static char platform[] = "offscreen";
+        static char *argv[] = {name, option, platform, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const SaSettings stored = SaSettings::load();
+    return drawRecording(parser.value(QStringLiteral("listen")), saHz,
+                         QString::fromStdString(sa::describe(saHz, stored.reference)),
+                         parser.value(QStringLiteral("picture")));
+}
+
+// A recording's readout, or its picture, from the user's Sa or the one given.
 int listen(const QCommandLineParser &parser)
 {
     if (!parser.positionalArguments().isEmpty())
@@ -137,6 +168,11 @@ int listen(const QCommandLineParser &parser)
         if (!settings.notice.isEmpty())
             print(stderr, QStringLiteral("veltrane: %1\n").arg(settings.notice));
         saHz = settings.frequency;
+    }
+    if (parser.isSet(QStringLiteral("picture"))) {
+        if (parser.isSet(QStringLiteral("csv")))
+            return usageError(QStringLiteral("--csv and --picture go one at a time"));
+        return drawPicture(parser, saHz);
     }
     return listenTo(parser.value(QStringLiteral("listen")), saHz,
                     parser.isSet(QStringLiteral("csv")));
@@ -161,6 +197,8 @@ std::optional<int> withoutWindow(const QCommandLineParser &parser)
         return listen(parser);
     if (parser.isSet(QStringLiteral("csv")))
         return usageError(QStringLiteral("--csv goes with --listen FILE"));
+    if (parser.isSet(QStringLiteral("picture")))
+        return usageError(QStringLiteral("--picture goes with --listen FILE"));
     if (parser.isSet(QStringLiteral("sa")))
         return usageError(QStringLiteral("--sa goes with --swaras or --listen FILE"));
     if (!parser.positionalArguments().isEmpty())

@@ -1,7 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #pragma once
 
-#include "practice/tracemodel.h"
+#include "trace/tracemodel.h"
 #include "words/heardwords.h"
 
 #include <QString>

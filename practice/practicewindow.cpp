@@ -1,24 +1,30 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
 #include "practice/practicewindow.h"
 
+#include "picture/pictureexport.h"
+#include "picture/tracepicture.h"
 #include "practice/levelmeter.h"
 #include "practice/microphonebox.h"
 #include "practice/practicefigures.h"
 #include "practice/practicesettings.h"
-#include "practice/tracemodel.h"
 #include "practice/traceview.h"
 #include "session/sessionfolder.h"
 #include "settings/usersettings.h"
+#include "trace/tracemodel.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -139,6 +145,11 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     m_soundWords->setObjectName(QStringLiteral("soundWords"));
     m_soundWords->setWordWrap(true);
     m_soundWords->hide();
+    m_pictureWords = new QLabel(this);
+    m_pictureWords->setObjectName(QStringLiteral("pictureWords"));
+    m_pictureWords->setWordWrap(true);
+    m_pictureWords->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pictureWords->hide();
     m_notice = new QLabel(this);
     m_notice->setWordWrap(true);
     m_notice->hide();
@@ -159,6 +170,7 @@ PracticeWindow::PracticeWindow(PitchListener::MakeInput makeInput, const PlayedS
     layout->addWidget(m_traceView, 1);
     layout->addLayout(m_choices);
     layout->addWidget(m_soundWords);
+    layout->addWidget(m_pictureWords);
     layout->addLayout(m_controls);
     layout->addWidget(m_notice);
     addChoices();
@@ -296,6 +308,11 @@ void PracticeWindow::addChoices()
     m_now = addMenuEntry(tr("Now"), QKeySequence(Qt::Key_End), nullptr);
     connect(m_now, &QAction::triggered, m_model, &TraceModel::follow);
     m_menu->addSeparator();
+    QAction *picture = addMenuEntry(tr("Export picture\u2026"), QKeySequence(tr("Ctrl+E")),
+                                    &PracticeWindow::exportPicture);
+    picture->setShortcutContext(Qt::WindowShortcut);
+    addAction(picture);
+    m_menu->addSeparator();
     QAction *closing = addMenuEntry(tr("Close"), QKeySequence(Qt::Key_Escape), nullptr);
     connect(closing, &QAction::triggered, this, &QWidget::close);
 }
@@ -321,6 +338,7 @@ void PracticeWindow::setSa(double frequency, const QString &name)
     if (!(frequency > 0.0))
         return;
     m_sa = frequency;
+    m_saName = name;
     m_figures->setSa(name);
     m_model->setSa(frequency);
     if (m_shown)
@@ -373,6 +391,35 @@ void PracticeWindow::traceMoved()
     m_now->setEnabled(!m_model->isFollowing());
     m_zoomIn->setEnabled(m_model->canZoomIn());
     m_zoomOut->setEnabled(m_model->isZoomed());
+}
+
+void PracticeWindow::exportPicture()
+{
+    // A new name each time, in the user's pictures folder, as a camera names
+    // its photos.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString suggested =
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
+        QStringLiteral("/veltrane-%1.png").arg(now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    const QString chosen =
+        m_pictureChooser ? m_pictureChooser(this, suggested)
+                         : QFileDialog::getSaveFileName(this, tr("Export picture"), suggested,
+                                                        tr("PNG, with SVG beside it (*.png)"));
+    if (chosen.isEmpty())
+        return;
+    // What the trace shows, at its size on screen, at twice the pixels for a
+    // print.
+    TracePicture picture(
+        *m_model, TracePicture::caption(m_saName.isEmpty()
+                                            ? QString::number(m_sa, 'f', 2) + QStringLiteral(" Hz")
+                                            : m_saName,
+                                        now));
+    picture.setTextSize(QFontInfo(m_traceView->font()).pixelSize());
+    picture.setTraceSize(m_traceView->size());
+    const PictureExport done = PictureExport::write(picture, chosen, 2.0);
+    m_pictureWords->setText(done.words);
+    m_pictureWords->setAccessibleName(done.words);
+    m_pictureWords->show();
 }
 
 bool PracticeWindow::isListening() const { return m_listener.isOn(); }

@@ -10,6 +10,7 @@
 //   on a worker thread) -> heard()
 //   -> the readout (pitch::Readout) -> HeardWords -> PracticeFigures,
 //   and the session (PitchTrace) -> TraceModel -> TraceView.
+// Ctrl+E exports what the trace shows as a picture (picture/: PNG and SVG).
 // Its choices (how swaras are measured, the saptaks shown) and its size and
 // place are kept in the user's settings (PracticeSettings); nothing it hears
 // outlives the window's closing, unless Record (Ctrl+R) is on: then the
@@ -18,14 +19,15 @@
 #include "pitch/readout.h"
 #include "practice/listeningadvice.h"
 #include "practice/pitchlistener.h"
-#include "practice/pitchtrace.h"
 #include "session/sessionrecorder.h"
+#include "trace/pitchtrace.h"
 #include "words/heardwords.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class LevelMeter;
@@ -62,6 +64,11 @@ public:
     void addControls(QWidget *controls);
     // Why a reference tone asked for did not sound, or nothing.
     void tellSound(const QString &words);
+
+    // Asks where the picture goes ("Export picture…"): a file name, or
+    // nothing where the musician cancelled. A file dialog by default.
+    using PictureChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
+    void setPictureChooser(PictureChooser chooser) { m_pictureChooser = std::move(chooser); }
 
     bool isListening() const;
     bool isPaused() const { return m_paused; }
@@ -100,6 +107,7 @@ private:
     void playTarget();
     void playSa();
     void traceMoved();
+    void exportPicture();
     QAction *addMenuEntry(const QString &text, const QKeySequence &key,
                           void (PracticeWindow::*slot)());
     void addChoices();
@@ -123,6 +131,8 @@ private:
     QTimer m_hold;
 
     double m_sa = 261.63;
+    QString m_saName;
+    PictureChooser m_pictureChooser;
     QList<PracticeTarget> m_targets;
     bool m_paused = false;
     State m_state = State::Paused;
@@ -150,6 +160,7 @@ private:
     QComboBox *m_measureChoice;
     QPushButton *m_nowButton;
     QLabel *m_soundWords;
+    QLabel *m_pictureWords;
     QHBoxLayout *m_choices;
     QHBoxLayout *m_controls;
     QLabel *m_notice;

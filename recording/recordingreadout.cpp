@@ -20,7 +20,7 @@ bool readRecording(SoundFile &file, const std::function<void(const Shown &)> &on
         const std::size_t got = file.read(block);
         tracker.feed(std::span<const float>(block.data(), got), [&](const pitch::Reading &r) {
             readout.add(r);
-            onShown({r.time, readout.note(), readout.moving()});
+            onShown({r.time, readout.note(), readout.moving(), r.pitched ? r.frequency : 0.0});
         });
         if (got < block.size())
             break;

@@ -17,6 +17,9 @@ struct Shown {
     double time = 0.0;               // seconds from the recording's start
     std::optional<double> frequency; // Hz; none while nothing pitched is heard
     bool moving = false;             // the pitch glides or runs, and is shown as it is now
+    // The pitch as the Practice window's trace draws it, reading by reading
+    // (pitch::Reading::frequency); 0 where nothing pitched was heard.
+    double heard = 0.0;
 };
 
 // Reads the whole recording and tells what the readout shows at each

@@ -14,8 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_packages=(g++ make cmake pkgconf qt6-base-dev libpulse-dev libsndfile1-dev libspeexdsp-dev
-    qt6-wayland libgtest-dev libgmock-dev libbenchmark-dev fontconfig fonts-dejavu-core
+build_packages=(g++ make cmake pkgconf qt6-base-dev qt6-svg-dev libpulse-dev libsndfile1-dev
+    libspeexdsp-dev qt6-wayland libgtest-dev libgmock-dev libbenchmark-dev fontconfig fonts-dejavu-core
     fonts-dejavu-extra fonts-noto-core)
 test_packages=(clang-14 clang-tidy-14 libclang-rt-14-dev xvfb xdotool locales
     desktop-file-utils appstream dpkg-dev file lintian dbus at-spi2-core python3 python3-gi

@@ -7,6 +7,8 @@
 # recording's readout, from each format it reads; an unknown option is an
 # error, with a short usage line and exit status 2; the window alone needs a
 # desktop, and says so in one line.
+# --listen with --picture draws the recording's trace with no display at all,
+# as PNG or SVG, the pitch at its swara's height.
 #   options.sh PROGRAM VERSION WRITERECORDINGS
 set -uo pipefail
 program=$1 version=$2 writer=$3
@@ -149,6 +151,32 @@ check "--listen with a ratio" 2 "--listen takes one recording and no ratios" \
     "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" 3/2
 check "--listen without a file" 2 "Missing value after '--listen'" \
     "${nodisplay[@]}" "$program" --listen
+
+# The recording's trace in a picture, with no display at all; read back by
+# check_picture.py.
+pictures=$XDG_CONFIG_HOME/pictures
+mkdir -p "$pictures"
+check "--picture draws the recording" 0 "" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" --sa 138.5913 --picture "$pictures/tone.png"
+check "--picture as SVG" 0 "" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.flac" --sa 138.5913 --picture "$pictures/tone.svg"
+checker=$(dirname "$0")/check_picture.py
+check "the pitch at Pa's height in the PNG" 0 "the pitch at y" \
+    python3 "$checker" "$pictures/tone.png" 701.955
+check "the SVG, its caption in its text" 0 "an SVG of" \
+    python3 "$checker" "$pictures/tone.svg" "tone.flac · Sa C♯3 (kali 1, 138.59 Hz)"
+check "--picture of a file that is no recording" 1 "text.wav: Format not recognised" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/text.wav" --picture "$pictures/text.png"
+if [ -e "$pictures/text.png" ]; then
+    echo "FAIL: a picture was written of a file that is no recording"
+    failed=1
+fi
+check "--picture into a folder that is not there" 1 "missing/tone.png: " \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" --picture "$pictures/missing/tone.png"
+check "--picture without --listen" 2 "--picture goes with --listen FILE" \
+    "${nodisplay[@]}" "$program" --picture "$pictures/tone.png"
+check "--picture with --csv" 2 "--csv and --picture go one at a time" \
+    "${nodisplay[@]}" "$program" --listen "$recordings/tone.wav" --csv --picture "$pictures/tone.png"
 
 # The window with no display: one line that says so, never Qt's abort.
 one_line() { # WHAT TEXT COMMAND...

@@ -68,7 +68,7 @@ deb=$(ls "$scratch"/package/veltrane_*.deb)
 dpkg-deb -c "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-needs=(libqt6widgets6 libqt6gui6 libsndfile1 libspeexdsp1 fonts-dejavu-extra)
+needs=(libqt6widgets6 libqt6gui6 libqt6svg6 libsndfile1 libspeexdsp1 fonts-dejavu-extra)
 [ ! -e "$scratch/build/plugins/libveltrane_audio.so" ] || needs+=(libpulse0)
 for needed in "${needs[@]}"; do
     grep -q "$needed" <<< "$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }

@@ -2,11 +2,11 @@
 // The Practice window, listening to a microphone of the test's own that plays
 // a tone of known pitch in real time from a thread, as a record stream does:
 // its readout against Sa and the target, silence, pausing, failures told and
-// listening resumed, its size and place kept, and a session recorded.
+// listening resumed, its size and place kept, a picture of its trace
+// exported, and a session recorded.
 #include "practice/practicefigures.h"
 #include "practice/practicesettings.h"
 #include "practice/practicewindow.h"
-#include "practice/tracemodel.h"
 #include "raga/names.h"
 #include "raga/scale.h"
 #include "recording/soundfile.h"
@@ -15,6 +15,7 @@
 #include "sound/soundinput.h"
 #include "tests/session/filesizelimit.h"
 #include "tests/window/configfolder.h"
+#include "trace/tracemodel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <sys/statvfs.h>
 
@@ -167,6 +169,8 @@ private slots:
     void storedChoicesAreRead();
     void choicesAreKeptAsTheyAreMade();
     void keysZoomTheTrace();
+    void ctrlEExportsThePicture_data();
+    void ctrlEExportsThePicture();
     void recordingKeepsTheSoundAndTheReadings();
     void recordingEnds_data();
     void recordingEnds();
@@ -618,6 +622,76 @@ void TestPracticeWindow::keysZoomTheTrace()
     while (model->isZoomed())
         QTest::keyClick(window.get(), Qt::Key_Minus);
     QCOMPARE(model->low(), -50.0);
+}
+
+void TestPracticeWindow::ctrlEExportsThePicture_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("stem"); // of both files; none where none is written
+    QTest::addColumn<QString>("words");
+    QTest::newRow("a name ending in .png") << "take.png"
+                                           << "take"
+                                           << "Picture saved as ";
+    QTest::newRow("a name without one") << "take"
+                                        << "take"
+                                        << "Picture saved as ";
+    QTest::newRow("a name ending in .svg") << "take.SVG"
+                                           << "take"
+                                           << "Picture saved as ";
+    QTest::newRow("a folder that is not there")
+        << "missing/take.png" << QString() << "The picture could not be saved: ";
+}
+
+// Ctrl+E asks for a name, writes the PNG and the SVG beside it, and says
+// where they went, or why they could not go there.
+void TestPracticeWindow::ctrlEExportsThePicture()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stem);
+    QFETCH(QString, words);
+
+    const QTemporaryDir folder;
+    auto window = makeWindow();
+    QString suggested;
+    window->setPictureChooser([&](QWidget *, const QString &name) {
+        suggested = name;
+        return folder.filePath(chosen);
+    });
+    m_microphone->frequency = kSa * 1.5;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf(*window, "pitchHeard"), QStringLiteral("+702.0 cents"), 3000);
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY2(suggested.endsWith(QLatin1String(".png")), qPrintable(suggested));
+    const QString said = textOf(*window, "pictureWords");
+    QVERIFY2(said.startsWith(words), qPrintable(said));
+    // The PNG's path, in full.
+    const QString png = folder.filePath(stem.isEmpty() ? chosen : stem + QStringLiteral(".png"));
+    QVERIFY2(said.contains(QDir::toNativeSeparators(png) + QStringLiteral(",")) ||
+                 said.contains(QDir::toNativeSeparators(png) + QStringLiteral(": ")),
+             qPrintable(said));
+    if (stem.isEmpty()) {
+        QVERIFY(QDir(folder.path()).isEmpty());
+        return;
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+             QStringList({stem + ".png", stem + ".svg"}));
+    // The trace as on screen, at twice its pixels for a print.
+    const QImage image(png);
+    const QWidget *trace = window->findChild<QWidget *>(QStringLiteral("pitchTrace"));
+    QVERIFY(image.width() >= 2 * trace->width() && image.height() >= 2 * trace->height());
+    QFile svgFile(folder.filePath(stem + ".svg"));
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    QXmlStreamReader svg(&svgFile);
+    QStringList texts;
+    while (!svg.atEnd()) {
+        if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("text"))
+            texts.append(svg.readElementText(QXmlStreamReader::IncludeChildElements));
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QVERIFY2(texts.join(' ').contains(QStringLiteral("Sa C\u266f3 (138.59 Hz) \u00b7 ")),
+             qPrintable(texts.join(' ')));
+    QVERIFY(texts.contains(QStringLiteral("Pa")));
 }
 
 namespace {

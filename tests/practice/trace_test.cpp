@@ -4,11 +4,11 @@
 // one (and, as ctest runs it again, at scale 2), the zoom closes in around
 // the target, and the session is kept and scrolled back through in a ring
 // that never grows.
-#include "practice/pitchtrace.h"
-#include "practice/tracemodel.h"
 #include "practice/traceview.h"
 #include "raga/names.h"
 #include "raga/scale.h"
+#include "trace/pitchtrace.h"
+#include "trace/tracemodel.h"
 
 #include <QApplication>
 #include <QTest>

@@ -539,15 +539,8 @@ def check_sa_of_your_own(server, program_path):
 
 
 def check_close_while_playing(server, program_path, runs):
-    # Under AddressSanitizer, Qt's D-Bus connection thread (which the
-    # accessibility bridge starts) is now and then still winding down as the
-    # program exits, and LeakSanitizer reports its memory. The suppression
-    # file names Qt's D-Bus library for it, which only the full unwinder
-    # shows in the allocation's frames.
-    env = dict(os.environ)
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":fast_unwind_on_malloc=0"
     for run in range(runs):
-        program = Program([program_path], env=env)
+        program = Program([program_path])
         try:
             xid = program.x_window()
             xdotool("windowfocus", "--sync", xid)

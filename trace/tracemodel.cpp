@@ -1,7 +1,7 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
-#include "practice/tracemodel.h"
+#include "trace/tracemodel.h"
 
-#include "practice/pitchtrace.h"
+#include "trace/pitchtrace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Veltrane, a cents calculator for musicians. SPDX-License-Identifier: MIT
-#include "practice/pitchtrace.h"
+#include "trace/pitchtrace.h"
 
 // Every point is written now, so that the memory is the process's from the
 // start: a ring that the system hands out page by page as it fills would
