@@ -7,9 +7,9 @@
 //    FLAC and both files written four times a second;
 //  - writer_in_real_time: the SessionWriter as the program runs it, on its
 //    own thread, fed a hundredth of a second at a time in real time for
-//    five seconds; the process's processor time over those seconds (the
-//    writer's wake-ups and the system's share of writing included), less
-//    that of the same feeding with no writer.
+//    five seconds; the writer thread's processor time over those seconds,
+//    as the system counts it (its wake-ups and the system's share of
+//    writing included).
 // Files go to the system's temporary folder, removed afterwards.
 #include "session/appendedfile.h"
 #include "session/flacwriter.h"
@@ -23,8 +23,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -121,52 +121,45 @@ void BM_keep(benchmark::State &state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-double processorSeconds()
+// Processor time the process's threads but the main one have had, in
+// seconds (their schedstat, in nanoseconds): here, the writer's.
+double otherThreadsSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// The feeder's own loop (the listener's worker and the Qt thread stand-in),
-// real time for `seconds`, into `writer` or into nothing: processor seconds.
-double feed(double seconds, session::HeardCopy &copy, session::SessionWriter *writer)
-{
-    const std::string row = session::csvLine(
-        session::sessionRow(1.0, readingAt(1.0), kSa * 1.5, kSa, SwaraMeasure::Just, {}));
-    std::vector<float> drained(kPiece);
-    const double before = processorSeconds();
-    auto next = std::chrono::steady_clock::now();
-    for (std::size_t at = 0; at < static_cast<std::size_t>(seconds * kRate); at += kPiece) {
-        copy.samples.write(kSung.data() + at, kPiece);
-        if (writer != nullptr)
-            writer->addRow(row);
-        else
-            copy.samples.read(drained.data(), drained.size());
-        next += std::chrono::milliseconds(10);
-        std::this_thread::sleep_until(next);
+    double seconds = 0.0;
+    const std::string main = std::to_string(::getpid());
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == main)
+            continue;
+        std::ifstream stat(task.path() / "schedstat");
+        double nanoseconds = 0.0;
+        if (stat >> nanoseconds)
+            seconds += nanoseconds / 1e9;
     }
-    if (writer != nullptr)
-        writer->finish();
-    return processorSeconds() - before;
+    return seconds;
 }
 
 void BM_writer_in_real_time(benchmark::State &state)
 {
     Scratch scratch;
     constexpr double kRealSeconds = 5.0;
+    const std::string row = session::csvLine(
+        session::sessionRow(1.0, readingAt(1.0), kSa * 1.5, kSa, SwaraMeasure::Just, {}));
     double used = 0.0;
     for (auto _ : state) {
-        auto copy = std::make_shared<session::HeardCopy>(5 * kRate);
-        // The feeder alone, whose cost is the program's whether it records
-        // or not; then with the writer.
-        const double alone = feed(kRealSeconds, *copy, nullptr);
+        auto copy = std::make_shared<session::HeardCopy>(std::size_t{5} * kRate);
         session::SessionWriter writer(copy, kRate, nullptr);
         writer.start(scratch.file("real.flac"), scratch.file("real.csv"));
-        used = feed(kRealSeconds, *copy, &writer) - alone;
+        const double before = otherThreadsSeconds();
+        auto next = std::chrono::steady_clock::now();
+        for (std::size_t at = 0; at < static_cast<std::size_t>(kRealSeconds * kRate);
+             at += kPiece) {
+            copy->samples.write(kSung.data() + at, kPiece);
+            writer.addRow(row);
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+        }
+        used = otherThreadsSeconds() - before;
+        writer.finish();
         state.SetIterationTime(used);
     }
     state.counters["core%"] = used / kRealSeconds * 100.0;
