@@ -8,11 +8,11 @@
 // draw it, each drawing's processor time against the 16.7 ms of a frame at
 // 60 Hz.
 //   build/bench/session_bench [MINUTES]   (default 60)
-#include "trace/pitchtrace.h"
-#include "trace/tracemodel.h"
 #include "practice/traceview.h"
 #include "session/sessionfile.h"
 #include "session/sessionsummary.h"
+#include "trace/pitchtrace.h"
+#include "trace/tracemodel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,13 +7,13 @@
 // listen again; one deleted only after yes; a damaged one told.
 #include "practice/practicewindow.h"
 #include "practice/sessionreview.h"
-#include "trace/tracemodel.h"
 #include "practice/traceview.h"
 #include "review/sessiondialog.h"
 #include "review/summarytable.h"
 #include "sound/soundinput.h"
 #include "sound/streamoutput.h"
 #include "tests/window/configfolder.h"
+#include "trace/tracemodel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
