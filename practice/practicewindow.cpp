@@ -16,6 +16,7 @@
 #include "settings/usersettings.h"
 #include "sound/streamoutput.h"
 #include "trace/tracemodel.h"
+#include "words/clockwords.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,18 +47,6 @@ const QString kMicrophoneKey = QStringLiteral("Practice/microphone");
 constexpr double kScrollStep = TraceModel::kSeconds / 5.0;
 // Ctrl+Left and Ctrl+Right play a kept session from this far back or on.
 constexpr double kSeekStep = 5.0;
-
-// "0:42", "1:02:03".
-QString clockWords(double seconds)
-{
-    const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0)));
-    if (whole >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(whole / 3600)
-            .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
 
 // How long "Kept: …" stands after a session ends.
 constexpr int kKeptShownMs = 8000;

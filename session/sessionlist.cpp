@@ -2,6 +2,7 @@
 #include "session/sessionlist.h"
 
 #include "sa/pitch.h"
+#include "words/clockwords.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,13 +95,7 @@ QString SavedSession::lengthWords() const
 {
     if (!seconds)
         return QCoreApplication::translate("SessionList", "length unknown");
-    const auto whole = static_cast<long long>(std::floor(*seconds));
-    if (whole >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(whole / 3600)
-            .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return clockWords(*seconds);
 }
 
 QList<SavedSession> SessionList::in(const QString &folder, double reference)

@@ -2,6 +2,7 @@
 #include "session/sessionsummary.h"
 
 #include "session/sessionfile.h"
+#include "words/clockwords.h"
 #include "words/heardwords.h"
 
 #include <QCoreApplication>
@@ -31,18 +32,6 @@ double median(std::vector<double> &values)
     if (values.size() % 2 == 1)
         return *middle;
     return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
-}
-
-// "0:42", "12:05", "1:02:03".
-QString duration(double seconds)
-{
-    const auto whole = static_cast<long long>(std::lround(std::max(seconds, 0.0)));
-    if (whole >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(whole / 3600)
-            .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(whole % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -96,7 +85,7 @@ QStringList SessionSummary::headers()
 
 QStringList SessionSummary::cells(const Row &row)
 {
-    return {row.swara, duration(row.seconds), signedTenths(row.medianOffset),
+    return {row.swara, clockWords(row.seconds), signedTenths(row.medianOffset),
             QStringLiteral("%1%").arg(std::lround(row.near * 100.0)), row.from};
 }
 

@@ -3,6 +3,7 @@
 
 #include "trace/pitchtrace.h"
 #include "trace/tracemodel.h"
+#include "words/clockwords.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -53,13 +54,6 @@ QString agoWords(double seconds)
     return QCoreApplication::translate("TracePainter", "%1:%2 ago")
         .arg(whole / 60)
         .arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-// "3:05" from a kept session's start.
-QString atWords(double seconds)
-{
-    const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0)));
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
 // Labels placed in turn, each only where it covers none placed before it and
@@ -258,7 +252,7 @@ void TracePainter::paint(QPainter &painter, const QRectF &rect)
     // session played back, the time at its right edge.
     if (!m_times && (!m_model->isFollowing() || m_model->position())) {
         const QString ago = m_model->position()
-                                ? atWords(m_drawn.second)
+                                ? clockWords(m_drawn.second)
                                 : agoWords(m_model->trace().latest() - m_drawn.second);
         const double width = metrics.horizontalAdvance(ago);
         const QRectF label(plot.right() - gap - width, plot.top() + gap / 2, width, 2 * half);

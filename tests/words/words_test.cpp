@@ -8,6 +8,7 @@
 #include "raga/ragas.h"
 #include "raga/scale.h"
 #include "words/answerwords.h"
+#include "words/clockwords.h"
 #include "words/entrytext.h"
 #include "words/heardwords.h"
 #include "words/shrutiwords.h"
@@ -60,6 +61,8 @@ private slots:
     void swaraLinesOfTheTrace();
     void noNumberNoOneCanRead_data();
     void noNumberNoOneCanRead();
+    void clockOfASession_data();
+    void clockOfASession();
 };
 
 void TestWords::signedTenths_data()
@@ -387,4 +390,27 @@ void TestWords::noNumberNoOneCanRead()
 }
 
 QTEST_GUILESS_MAIN(TestWords)
+void TestWords::clockOfASession_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the start") << 0.0 << "0:00";
+    QTest::newRow("whole seconds gone by") << 42.9 << "0:42";
+    QTest::newRow("minutes") << 725.0 << "12:05";
+    QTest::newRow("an hour and more") << 3723.5 << "1:02:03";
+    QTest::newRow("before the start") << -5.0 << "0:00";
+    QTest::newRow("not a number") << kNaN << "0:00";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "0:00";
+    QTest::newRow("beyond any session") << 1e300 << "876000:00:00";
+}
+
+// The time played and a session's length, as the window and the sessions'
+// list show them.
+void TestWords::clockOfASession()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(clockWords(seconds), text);
+}
+
 #include "words_test.moc"
