@@ -53,15 +53,17 @@ build() { # preset [target...]
     cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
 }
 
-# clang-tidy 14 with the repository's .clang-tidy on every source of the
-# everyday build, as its compile commands give them, which saves compiling
-# them all once more in the tidy preset's build; any finding fails. What moc
-# and the other generators write (the *_autogen folders) is not ours, and is
-# left out as the tidy preset's build leaves it out.
+# clang-tidy 14 with the repository's .clang-tidy on the program's sources
+# in the everyday build, as its compile commands give them, which saves
+# compiling them all once more in the tidy preset's build; any finding
+# fails. What moc and the other generators write (the *_autogen folders) is
+# not ours, and is left out as the tidy preset's build leaves it out; the
+# tests and benchmarks are left to that preset's build by hand, which keeps
+# the test command within its half hour.
 tidy() {
     local log=build/clang-tidy.log
     if ! run-clang-tidy-14 -p build -quiet -j "$jobs" -extra-arg=-Wno-unknown-warning-option \
-        '^(?!.*_autogen/)' > "$log" 2>&1; then
+        '^(?!.*(_autogen/|/tests/|/bench/))' > "$log" 2>&1; then
         sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -E '^clang-tidy-14 |^[0-9]+ warnings? generated' >&2
         echo "clang-tidy: the findings above (all it said: $log)" >&2
         return 1
